@@ -1,0 +1,156 @@
+# Project-wide build helpers: warnings, sanitizers, tests, benchmarks and fuzzers.
+
+find_program(MG_CCACHE ccache)
+if(MG_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER ${MG_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${MG_CCACHE})
+endif()
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+    set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+endif()
+
+# Warnings apply to our own targets only (third-party headers come in as SYSTEM includes).
+add_compile_options(-Wall -Wextra)
+
+if(MG_SANITIZE)
+    string(REPLACE "," ";" _mg_sanitizers "${MG_SANITIZE}")
+    foreach(_s IN LISTS _mg_sanitizers)
+        add_compile_options(-fsanitize=${_s})
+        add_link_options(-fsanitize=${_s})
+    endforeach()
+    add_compile_options(-fno-omit-frame-pointer)
+    if("undefined" IN_LIST _mg_sanitizers)
+        # A sanitizer finding must fail the test, not scroll past in the log.
+        add_compile_options(-fno-sanitize-recover=undefined -fno-sanitize=vptr)
+    endif()
+endif()
+
+set(MG_SANITIZER_DIR ${CMAKE_SOURCE_DIR}/tools/sanitizers)
+set(MG_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen"
+    "MG_QT_QPA_PLATFORM=offscreen"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1"
+    "LSAN_OPTIONS=suppressions=${MG_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "TSAN_OPTIONS=suppressions=${MG_SANITIZER_DIR}/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
+
+if(MG_BUILD_TESTS)
+    enable_testing()
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+endif()
+
+# Adds <dir> when it holds a CMakeLists.txt.
+function(mg_add_subdirectory_if_present dir)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+        if(MG_MINIMAL_BUILD)
+            add_subdirectory(${dir} EXCLUDE_FROM_ALL)
+        else()
+            add_subdirectory(${dir})
+        endif()
+    endif()
+endfunction()
+
+# Adds every direct child folder of <dir> that holds a CMakeLists.txt, in name order.
+function(mg_add_child_subdirectories dir)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+        mg_add_subdirectory_if_present(${dir})
+        return()
+    endif()
+    file(GLOB _children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
+         ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+    list(SORT _children)
+    foreach(_child IN LISTS _children)
+        mg_add_subdirectory_if_present(${dir}/${_child})
+    endforeach()
+endfunction()
+
+# mg_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s])
+# Builds a GoogleTest executable and registers each test case with CTest.
+# LABELS concurrency: the test also runs in the ThreadSanitizer build.
+function(mg_add_gtest name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    if(NOT MG_BUILD_TESTS)
+        return()
+    endif()
+    if(MG_TEST_LABEL_FILTER AND NOT MG_TEST_LABEL_FILTER IN_LIST ARG_LABELS)
+        return()
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES
+            LABELS "${ARG_LABELS}"
+            ENVIRONMENT "${MG_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}"
+            TIMEOUT ${ARG_TIMEOUT})
+    set_property(GLOBAL APPEND PROPERTY MG_TEST_TARGETS ${name})
+endfunction()
+
+# mg_add_benchmark(<name> SOURCES ... [LIBS ...])
+function(mg_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    find_package(benchmark REQUIRED)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    set_property(GLOBAL APPEND PROPERTY MG_BENCH_TARGETS ${name})
+endfunction()
+
+# mg_add_fuzzer(<name> SOURCES ... [LIBS ...] [CORPUS dir])
+# The corpus folder is passed to the run script as the seed corpus.
+function(mg_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    if(NOT MG_BUILD_FUZZ)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    set_property(GLOBAL APPEND PROPERTY MG_FUZZ_TARGETS ${name})
+    set_property(GLOBAL APPEND PROPERTY MG_FUZZ_CORPORA "${name}=${ARG_CORPUS}")
+endfunction()
+
+# Links <lib> into <target> whole, so objects that only register themselves survive.
+function(mg_link_whole_archive target scope lib)
+    target_link_libraries(${target} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+endfunction()
+
+# Aggregate targets: mg_tests builds every test, mg_benchmarks every benchmark, mg_fuzzers every fuzzer.
+function(mg_finish_test_targets)
+    get_property(_tests GLOBAL PROPERTY MG_TEST_TARGETS)
+    add_custom_target(mg_tests)
+    if(_tests)
+        add_dependencies(mg_tests ${_tests})
+    endif()
+    get_property(_benches GLOBAL PROPERTY MG_BENCH_TARGETS)
+    add_custom_target(mg_benchmarks)
+    if(_benches)
+        add_dependencies(mg_benchmarks ${_benches})
+    endif()
+    set(_bench_list "")
+    foreach(_b IN LISTS _benches)
+        string(APPEND _bench_list "$<TARGET_FILE:${_b}>\n")
+    endforeach()
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/benchmarks.txt CONTENT "${_bench_list}")
+    get_property(_fuzzers GLOBAL PROPERTY MG_FUZZ_TARGETS)
+    get_property(_corpora GLOBAL PROPERTY MG_FUZZ_CORPORA)
+    add_custom_target(mg_fuzzers)
+    set(_fuzz_list "")
+    if(_fuzzers)
+        add_dependencies(mg_fuzzers ${_fuzzers})
+        foreach(_f IN LISTS _fuzzers)
+            foreach(_c IN LISTS _corpora)
+                if(_c MATCHES "^${_f}=(.*)$")
+                    string(APPEND _fuzz_list "$<TARGET_FILE:${_f}> ${CMAKE_MATCH_1}\n")
+                endif()
+            endforeach()
+        endforeach()
+    endif()
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers.txt CONTENT "${_fuzz_list}")
+endfunction()
