@@ -154,3 +154,15 @@ function(mg_finish_test_targets)
     endif()
     file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers.txt CONTENT "${_fuzz_list}")
 endfunction()
+
+# mg_glob_sources(<out var> <dir>...): every .cpp/.h under the folders, tests/ and bench/ left out.
+# Re-globbed at build time, so adding a file needs no CMakeLists change.
+function(mg_glob_sources out)
+    set(_patterns "")
+    foreach(_d IN LISTS ARGN)
+        list(APPEND _patterns ${_d}/*.cpp ${_d}/*.h)
+    endforeach()
+    file(GLOB_RECURSE _files CONFIGURE_DEPENDS ${_patterns})
+    list(FILTER _files EXCLUDE REGEX "/(tests|bench|fuzz)/")
+    set(${out} ${_files} PARENT_SCOPE)
+endfunction()
