@@ -1,0 +1,315 @@
+#include "utfcodec.h"
+
+#include <cstring>
+
+#include <emmintrin.h>
+#include <utf8.h>
+
+#include "brio/logger/log.h"
+#include "global/types/bytearray.h"
+
+using namespace loom;
+
+namespace {
+// Number of leading bytes below 0x80, 16 at a time.
+inline size_t asciiPrefix(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned char* start = p;
+    while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(chunk);
+        if (mask != 0) {
+            return static_cast<size_t>(p - start) + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+        p += 16;
+    }
+    while (p < end && *p < 0x80) {
+        ++p;
+    }
+    return static_cast<size_t>(p - start);
+}
+
+// Widens ASCII bytes to UTF-16 units.
+inline void widenAscii(const unsigned char* src, size_t n, char16_t* dst)
+{
+    size_t i = 0;
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+    for (; i < n; ++i) {
+        dst[i] = src[i];
+    }
+}
+
+// UTF-16 units a UTF-8 text needs: one per lead or ASCII byte, two for each four-byte lead.
+size_t utf16Length(const unsigned char* p, const unsigned char* end)
+{
+    size_t units = 0;
+    const __m128i c0 = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i c80 = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i cF0 = _mm_set1_epi8(static_cast<char>(0xF0));
+    while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Continuation bytes are 0x80..0xBF: (b & 0xC0) == 0x80.
+        const __m128i trail = _mm_cmpeq_epi8(_mm_and_si128(chunk, c0), c80);
+        // Four-byte leads are 0xF0..0xFF: (b & 0xF0) == 0xF0.
+        const __m128i four = _mm_cmpeq_epi8(_mm_and_si128(chunk, cF0), cF0);
+        units += 16 - static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(trail))));
+        units += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(four))));
+        p += 16;
+    }
+    for (; p < end; ++p) {
+        if ((*p & 0xC0) != 0x80) {
+            ++units;
+        }
+        if ((*p & 0xF0) == 0xF0) {
+            ++units;
+        }
+    }
+    return units;
+}
+
+// The library's own description of the fault at it; it throws for exactly the sequences validate_next rejects.
+const char* utf8Fault(const char* it, const char* end)
+{
+    try {
+        utf8::next(it, end);
+    } catch (const utf8::exception& e) {
+        return e.what();
+    }
+    return "Invalid UTF-8";
+}
+
+// Decodes UTF-8 into dst (room for utf16Length units). Returns the units written; on a fault sets error.
+template<typename Sink>
+size_t decodeUtf8(std::string_view src, Sink sink, const char** error)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(src.data());
+    const auto* end = p + src.size();
+    size_t written = 0;
+    while (p < end) {
+        const size_t ascii = asciiPrefix(p, end);
+        if (ascii > 0) {
+            sink.ascii(p, ascii, written);
+            written += ascii;
+            p += ascii;
+            continue;
+        }
+        const char* it = reinterpret_cast<const char*>(p);
+        const char* itEnd = reinterpret_cast<const char*>(end);
+        uint32_t cp = 0;
+        if (utf8::internal::validate_next(it, itEnd, cp) != utf8::internal::UTF8_OK) {
+            *error = utf8Fault(reinterpret_cast<const char*>(p), itEnd);
+            break;
+        }
+        written += sink.codePoint(cp, written);
+        p = reinterpret_cast<const unsigned char*>(it);
+    }
+    return written;
+}
+
+struct Utf16Sink
+{
+    char16_t* dst;
+    void ascii(const unsigned char* src, size_t n, size_t at) { widenAscii(src, n, dst + at); }
+    size_t codePoint(uint32_t cp, size_t at)
+    {
+        if (cp > 0xFFFF) {
+            dst[at] = static_cast<char16_t>((cp >> 10) + 0xD7C0);
+            dst[at + 1] = static_cast<char16_t>((cp & 0x3FF) + 0xDC00);
+            return 2;
+        }
+        dst[at] = static_cast<char16_t>(cp);
+        return 1;
+    }
+};
+
+struct Utf32Sink
+{
+    char32_t* dst;
+    void ascii(const unsigned char* src, size_t n, size_t at)
+    {
+        for (size_t i = 0; i < n; ++i) {
+            dst[at + i] = src[i];
+        }
+    }
+    size_t codePoint(uint32_t cp, size_t at)
+    {
+        dst[at] = cp;
+        return 1;
+    }
+};
+
+inline char* appendUtf8(uint32_t cp, char* out)
+{
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+} // namespace
+
+size_t utf::utf8Length(std::u16string_view src)
+{
+    size_t bytes = 0;
+    for (const char16_t u : src) {
+        // A surrogate pair needs four bytes: two for each half.
+        bytes += u < 0x80 ? 1 : (u < 0x800 ? 2 : ((u & 0xF800) == 0xD800 ? 2 : 3));
+    }
+    // A lone surrogate is counted as 2 but never written, so the count stays an upper bound.
+    return bytes;
+}
+
+size_t utf::utf16to8(std::u16string_view src, char* dst, const char** error)
+{
+    const char16_t* p = src.data();
+    const char16_t* end = p + src.size();
+    char* out = dst;
+    while (p < end) {
+        // ASCII runs, eight units at a time.
+        while (end - p >= 8) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(
+                    _mm_and_si128(chunk, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128()))
+                != 0xFFFF) {
+                break;
+            }
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(chunk, chunk));
+            out += 8;
+            p += 8;
+        }
+        if (p == end) {
+            break;
+        }
+        uint32_t cp = *p++;
+        if (utf8::internal::is_lead_surrogate(cp)) {
+            if (p == end) {
+                *error = utf8::invalid_utf16(static_cast<uint16_t>(cp)).what();
+                break;
+            }
+            const uint32_t trail = *p++;
+            if (!utf8::internal::is_trail_surrogate(trail)) {
+                *error = utf8::invalid_utf16(static_cast<uint16_t>(trail)).what();
+                break;
+            }
+            cp = (cp << 10) + trail + utf8::internal::SURROGATE_OFFSET;
+        } else if (utf8::internal::is_trail_surrogate(cp)) {
+            *error = utf8::invalid_utf16(static_cast<uint16_t>(cp)).what();
+            break;
+        }
+        out = appendUtf8(cp, out);
+    }
+    return static_cast<size_t>(out - dst);
+}
+
+void UtfCodec::utf8to16(std::string_view src, std::u16string& dst)
+{
+    const size_t old = dst.size();
+    const auto* begin = reinterpret_cast<const unsigned char*>(src.data());
+    dst.resize(old + utf16Length(begin, begin + src.size()));
+    const char* error = nullptr;
+    const size_t written = decodeUtf8(src, Utf16Sink { dst.data() + old }, &error);
+    dst.resize(old + written);
+    if (error) {
+        LOGE() << error;
+    }
+}
+
+void UtfCodec::utf16to8(std::u16string_view src, std::string& dst)
+{
+    const size_t old = dst.size();
+    dst.resize(old + utf::utf8Length(src));
+    const char* error = nullptr;
+    const size_t written = utf::utf16to8(src, dst.data() + old, &error);
+    dst.resize(old + written);
+    if (error) {
+        LOGE() << error;
+    }
+}
+
+void UtfCodec::utf32to8(std::u32string_view src, std::string& dst)
+{
+    const size_t old = dst.size();
+    dst.resize(old + src.size() * 4);
+    char* out = dst.data() + old;
+    const char* error = nullptr;
+    for (const char32_t cp : src) {
+        if (!utf8::internal::is_code_point_valid(cp)) {
+            error = utf8::invalid_code_point(cp).what();
+            break;
+        }
+        out = appendUtf8(cp, out);
+    }
+    dst.resize(static_cast<size_t>(out - dst.data()));
+    if (error) {
+        LOGE() << error;
+    }
+}
+
+void UtfCodec::utf8to32(std::string_view src, std::u32string& dst)
+{
+    const size_t old = dst.size();
+    const auto* begin = reinterpret_cast<const unsigned char*>(src.data());
+    // One code point per lead or ASCII byte: the UTF-16 count less the second units of four-byte leads.
+    dst.resize(old + utf16Length(begin, begin + src.size()));
+    const char* error = nullptr;
+    const size_t written = decodeUtf8(src, Utf32Sink { dst.data() + old }, &error);
+    dst.resize(old + written);
+    if (error) {
+        LOGE() << error;
+    }
+}
+
+void UtfCodec::replaceInvalid(std::string_view src, std::string& dst)
+{
+    static const uint32_t replacement = 0xFFFD;
+    utf8::replace_invalid(src.begin(), src.end(), std::back_inserter(dst), replacement);
+}
+
+bool UtfCodec::isValidUtf8(std::string_view src)
+{
+    return utf8::is_valid(src.begin(), src.end());
+}
+
+UtfCodec::Encoding UtfCodec::detectEncoding(const ByteArray& data)
+{
+    if (data.size() <= 2) {
+        return Unknown;
+    }
+    const uint8_t b0 = data[0];
+    const uint8_t b1 = data[1];
+    if (b0 == 0xEF && b1 == 0xBB && data[2] == 0xBF) {
+        return UTF_8;
+    }
+    if (b0 == 0xFF && b1 == 0xFE) {
+        return UTF_16LE;
+    }
+    if (b0 == 0xFE && b1 == 0xFF) {
+        return UTF_16BE;
+    }
+    if (b0 != 0 && b1 != 0) {
+        return UTF_8;
+    }
+    if (b0 != 0) {
+        return UTF_16LE;
+    }
+    if (b1 != 0) {
+        return UTF_16BE;
+    }
+    return Unknown;
+}
