@@ -1,0 +1,388 @@
+// The JSON reader: one forward pass with one character of look-back; nesting is bounded by a budget of 100
+// open arrays and objects, which also bounds the recursion.
+
+#include <cmath>
+#include <cstdio>
+
+#include <fast_float/fast_float.h>
+
+#include "global/serialization/jsonnode.h"
+
+using namespace loom;
+
+namespace {
+constexpr unsigned NestingBudget = 100;
+
+inline bool isSpace(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+inline bool isNumberChar(unsigned char c)
+{
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' || c == '.';
+}
+
+inline int hexValue(int c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+void appendUtf8(uint32_t cp, std::string& out)
+{
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+} // namespace
+
+void JsonInput::skipSpace()
+{
+    // Equivalent to taking characters while they are white space and putting the first other one back.
+    if (m_taken) {
+        if (m_pos == m_end) {
+            m_taken = false;
+            return;
+        }
+        if (*m_pos == '\n') {
+            ++m_line;
+        }
+        ++m_pos;
+        m_taken = false;
+    }
+    while (m_pos != m_end && isSpace(*m_pos)) {
+        if (*m_pos == '\n') {
+            ++m_line;
+        }
+        ++m_pos;
+    }
+}
+
+bool JsonInput::expect(int c)
+{
+    skipSpace();
+    if (next() != c) {
+        putBack();
+        return false;
+    }
+    return true;
+}
+
+bool JsonInput::matchRest(const char* text)
+{
+    for (; *text; ++text) {
+        if (next() != static_cast<unsigned char>(*text)) {
+            putBack();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string JsonInput::restOfLine() const
+{
+    std::string rest;
+    const unsigned char* p = m_pos;
+    if (m_taken && p != m_end) {
+        ++p;
+    }
+    for (; p != m_end && *p != '\n'; ++p) {
+        if (*p >= 0x20) {
+            rest.push_back(static_cast<char>(*p));
+        }
+    }
+    return rest;
+}
+
+namespace loom {
+class JsonReader
+{
+public:
+    explicit JsonReader(JsonInput& in)
+        : m_in(in)
+    { }
+
+    bool parseValue(JsonNode& target)
+    {
+        m_in.skipSpace();
+        const int c = m_in.next();
+        switch (c) {
+        case 'n':
+            if (!m_in.matchRest("ull")) {
+                return false;
+            }
+            target = JsonNode();
+            return true;
+        case 'f':
+            if (!m_in.matchRest("alse")) {
+                return false;
+            }
+            target = JsonNode(false);
+            return true;
+        case 't':
+            if (!m_in.matchRest("rue")) {
+                return false;
+            }
+            target = JsonNode(true);
+            return true;
+        case '"':
+            target = JsonNode(JsonNode::StringKind);
+            return parseStringBody(target.stringValue());
+        case '[':
+            return parseArray(target);
+        case '{':
+            return parseObject(target);
+        default:
+            if ((c >= '0' && c <= '9') || c == '-') {
+                return parseNumber(target);
+            }
+            m_in.putBack();
+            return false;
+        }
+    }
+
+private:
+    bool parseStringBody(std::string& out)
+    {
+        for (;;) {
+            // Runs of plain bytes are copied in one go; they hold no line feed, so the line count stays.
+            if (m_in.m_taken && m_in.m_pos != m_in.m_end) {
+                ++m_in.m_pos;
+                m_in.m_taken = false;
+            }
+            const unsigned char* run = m_in.m_pos;
+            const unsigned char* p = run;
+            while (p != m_in.m_end && *p >= 0x20 && *p != '"' && *p != '\\') {
+                ++p;
+            }
+            out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+            m_in.m_pos = p;
+
+            const int c = m_in.next();
+            if (c == JsonInput::End || c < 0x20) {
+                m_in.putBack();
+                return false;
+            }
+            if (c == '"') {
+                return true;
+            }
+            // A backslash: the escape.
+            const int e = m_in.next();
+            switch (e) {
+            case '"':
+            case '\\':
+            case '/':
+                out.push_back(static_cast<char>(e));
+                break;
+            case 'b':
+                out.push_back('\b');
+                break;
+            case 'f':
+                out.push_back('\f');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'u':
+                if (!parseCodeUnit(out)) {
+                    return false;
+                }
+                break;
+            default:
+                // The offending letter stays taken; the end of the text is not.
+                if (e == JsonInput::End) {
+                    m_in.putBack();
+                }
+                return false;
+            }
+        }
+    }
+
+    bool readHex4(uint32_t& value)
+    {
+        value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int c = m_in.next();
+            const int digit = c == JsonInput::End ? -1 : hexValue(c);
+            if (digit < 0) {
+                m_in.putBack();
+                return false;
+            }
+            value = (value << 4) | static_cast<uint32_t>(digit);
+        }
+        return true;
+    }
+
+    bool parseCodeUnit(std::string& out)
+    {
+        uint32_t unit = 0;
+        if (!readHex4(unit)) {
+            return false;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            return false;
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (m_in.next() != '\\') {
+                m_in.putBack();
+                return false;
+            }
+            if (m_in.next() != 'u') {
+                m_in.putBack();
+                return false;
+            }
+            uint32_t low = 0;
+            if (!readHex4(low)) {
+                return false;
+            }
+            if (low < 0xDC00 || low > 0xDFFF) {
+                return false;
+            }
+            unit = 0x10000 + ((unit - 0xD800) * 0x400) + (low - 0xDC00);
+        }
+        appendUtf8(unit, out);
+        return true;
+    }
+
+    bool parseNumber(JsonNode& target)
+    {
+        // The first character is taken; the run starts at it.
+        const unsigned char* start = m_in.m_pos;
+        const unsigned char* p = start;
+        while (p != m_in.m_end && isNumberChar(*p)) {
+            ++p;
+        }
+        // The cursor rests on the first character after the run, not taken.
+        m_in.m_pos = p;
+        m_in.m_taken = false;
+
+        double value = 0.0;
+        const auto* first = reinterpret_cast<const char*>(start);
+        const auto* last = reinterpret_cast<const char*>(p);
+        const auto result = fast_float::from_chars(first, last, value);
+        // A value beyond the range of a double would read as an infinity: a syntax error at the number.
+        if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value)) {
+            return false;
+        }
+        target = JsonNode(value);
+        return true;
+    }
+
+    bool parseArray(JsonNode& target)
+    {
+        if (m_budget == 0) {
+            return false;
+        }
+        target = JsonNode(JsonNode::ArrayKind);
+        --m_budget;
+        if (m_in.expect(']')) {
+            ++m_budget;
+            return true;
+        }
+        JsonNode::Array& items = target.arrayItems();
+        for (;;) {
+            items.emplace_back();
+            if (!parseValue(items.back())) {
+                return false;
+            }
+            m_in.skipSpace();
+            if (m_in.next() != ',') {
+                m_in.putBack();
+                break;
+            }
+        }
+        if (!m_in.expect(']')) {
+            return false;
+        }
+        ++m_budget;
+        return true;
+    }
+
+    bool parseObject(JsonNode& target)
+    {
+        if (m_budget == 0) {
+            return false;
+        }
+        target = JsonNode(JsonNode::ObjectKind);
+        --m_budget;
+        if (m_in.expect('}')) {
+            ++m_budget;
+            return true;
+        }
+        JsonNode::Object& members = target.objectMembers();
+        for (;;) {
+            if (!m_in.expect('"')) {
+                return false;
+            }
+            m_key.clear();
+            if (!parseStringBody(m_key)) {
+                return false;
+            }
+            if (!m_in.expect(':')) {
+                return false;
+            }
+            JsonNode& member = members.try_emplace(m_key).first->second;
+            if (!parseValue(member)) {
+                return false;
+            }
+            m_in.skipSpace();
+            if (m_in.next() != ',') {
+                m_in.putBack();
+                break;
+            }
+        }
+        if (!m_in.expect('}')) {
+            return false;
+        }
+        ++m_budget;
+        return true;
+    }
+
+    JsonInput& m_in;
+    unsigned m_budget = NestingBudget;
+    std::string m_key;
+};
+} // namespace loom
+
+bool loom::parseJson(JsonNode& target, const char* begin, const char* end, std::string* error)
+{
+    JsonInput in(begin, end);
+    JsonReader reader(in);
+    if (reader.parseValue(target)) {
+        return true;
+    }
+    if (error) {
+        char head[64];
+        std::snprintf(head, sizeof(head), "syntax error at line %d near: ", in.line());
+        *error = head;
+        *error += in.restOfLine();
+    }
+    return false;
+}
