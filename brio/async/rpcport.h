@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -59,19 +61,11 @@ public:
     // Owning thread only.
     void flushOverflow()
     {
-        uint64_t head = m_head.load(std::memory_order_relaxed);
-        uint64_t tail = m_tail.load(std::memory_order_acquire);
-        bool moved = false;
-        while (!m_overflow.empty() && head - tail < m_capacity) {
-            m_ring[head & m_mask] = std::move(m_overflow.front());
-            m_overflow.pop_front();
-            ++head;
-            moved = true;
+        if (!hasOverflow()) {
+            return;
         }
-        if (moved) {
-            m_head.store(head, std::memory_order_release);
-            m_overflowCount.store(m_overflow.size(), std::memory_order_release);
-        }
+        std::lock_guard lock(m_overflowMutex);
+        moveOverflowToRing();
     }
 
     bool hasOverflow() const { return m_overflowCount.load(std::memory_order_acquire) != 0; }
@@ -84,30 +78,29 @@ public:
         return head - tail + m_overflowCount.load(std::memory_order_acquire);
     }
 
-    // Draining side: moves everything the peer has written into the read buffer in one batch.
+    // Draining side: moves everything the peer has written into the read buffer in one batch, its
+    // overflow included, so that messages of a sender that stopped sending (or ended) still arrive.
     bool readPeer()
     {
         std::shared_ptr<RpcPort> p = m_peer.lock();
         if (!p) {
             return false;
         }
-        uint64_t tail = p->m_tail.load(std::memory_order_relaxed);
-        uint64_t head = p->m_head.load(std::memory_order_acquire);
-        if (head == tail) {
-            return false;
+        m_readBuffer.clear();
+        if (!p->hasOverflow()) {
+            p->takeRing(m_readBuffer);
+        } else {
+            // With the overflow locked the writer cannot move it into the ring, so the ring holds
+            // exactly the messages older than the overflow.
+            std::lock_guard lock(p->m_overflowMutex);
+            p->takeRing(m_readBuffer);
+            for (auto& msg : p->m_overflow) {
+                m_readBuffer.push_back(std::move(msg));
+            }
+            p->m_overflow.clear();
+            p->m_overflowCount.store(0, std::memory_order_release);
         }
-        uint64_t count = head - tail;
-        m_readBuffer.resize(count);
-        uint64_t start = tail & p->m_mask;
-        uint64_t firstRun = std::min<uint64_t>(count, p->m_capacity - start);
-        for (uint64_t i = 0; i < firstRun; ++i) {
-            m_readBuffer[i] = std::move(p->m_ring[start + i]);
-        }
-        for (uint64_t i = firstRun; i < count; ++i) {
-            m_readBuffer[i] = std::move(p->m_ring[i - firstRun]);
-        }
-        p->m_tail.store(head, std::memory_order_release);
-        return true;
+        return !m_readBuffer.empty();
     }
 
     const std::vector<Msg>& readBuffer() const { return m_readBuffer; }
@@ -140,23 +133,65 @@ private:
     template<typename M>
     void enqueueImpl(M&& msg)
     {
-        uint64_t head = m_head.load(std::memory_order_relaxed);
-        uint64_t tail = m_tail.load(std::memory_order_acquire);
-        if (!m_overflow.empty()) {
-            while (!m_overflow.empty() && head - tail < m_capacity) {
-                m_ring[head & m_mask] = std::move(m_overflow.front());
-                m_overflow.pop_front();
-                ++head;
+        // The overflow is empty unless this thread filled it, and the reader only ever empties it,
+        // so a zero count lets the common case stay lock-free.
+        if (!hasOverflow()) {
+            uint64_t head = m_head.load(std::memory_order_relaxed);
+            if (head - m_tail.load(std::memory_order_acquire) < m_capacity) {
+                m_ring[head & m_mask] = std::forward<M>(msg);
+                m_head.store(head + 1, std::memory_order_release);
+                return;
             }
-            m_head.store(head, std::memory_order_release);
         }
-        if (m_overflow.empty() && head - tail < m_capacity) {
+        std::lock_guard lock(m_overflowMutex);
+        moveOverflowToRing();
+        uint64_t head = m_head.load(std::memory_order_relaxed);
+        if (m_overflow.empty() && head - m_tail.load(std::memory_order_acquire) < m_capacity) {
             m_ring[head & m_mask] = std::forward<M>(msg);
             m_head.store(head + 1, std::memory_order_release);
         } else {
             m_overflow.push_back(std::forward<M>(msg));
+            m_overflowCount.store(m_overflow.size(), std::memory_order_release);
         }
-        m_overflowCount.store(m_overflow.size(), std::memory_order_release);
+    }
+
+    // Writer side, under the overflow lock.
+    void moveOverflowToRing()
+    {
+        uint64_t head = m_head.load(std::memory_order_relaxed);
+        uint64_t tail = m_tail.load(std::memory_order_acquire);
+        bool moved = false;
+        while (!m_overflow.empty() && head - tail < m_capacity) {
+            m_ring[head & m_mask] = std::move(m_overflow.front());
+            m_overflow.pop_front();
+            ++head;
+            moved = true;
+        }
+        if (moved) {
+            m_head.store(head, std::memory_order_release);
+            m_overflowCount.store(m_overflow.size(), std::memory_order_release);
+        }
+    }
+
+    // Reader side: appends the ring's messages to `out` and frees their slots.
+    void takeRing(std::vector<Msg>& out)
+    {
+        uint64_t tail = m_tail.load(std::memory_order_relaxed);
+        uint64_t head = m_head.load(std::memory_order_acquire);
+        if (head == tail) {
+            return;
+        }
+        uint64_t count = head - tail;
+        uint64_t start = tail & m_mask;
+        uint64_t firstRun = std::min<uint64_t>(count, m_capacity - start);
+        out.reserve(out.size() + count);
+        for (uint64_t i = 0; i < firstRun; ++i) {
+            out.push_back(std::move(m_ring[start + i]));
+        }
+        for (uint64_t i = firstRun; i < count; ++i) {
+            out.push_back(std::move(m_ring[i - firstRun]));
+        }
+        m_tail.store(head, std::memory_order_release);
     }
 
     // Weak, so a pair never keeps itself alive: each end is owned by whoever uses it (the queue that
@@ -170,6 +205,8 @@ private:
     alignas(64) std::atomic<uint64_t> m_tail { 0 };
 
     alignas(64) std::vector<Msg> m_readBuffer;
+    // Taken only when the ring is full or the overflow is not empty.
+    std::mutex m_overflowMutex;
     std::deque<Msg> m_overflow;
     std::atomic<uint64_t> m_overflowCount { 0 };
     std::atomic<bool> m_closed { false };

@@ -100,35 +100,37 @@ TEST(RpcPort, CapacityIsTheNextPowerOfTwo)
     EXPECT_THROW(makePortPair(uint64_t(1) << 62), std::length_error);
 }
 
-TEST(RpcPort, OverflowKeepsOrderAndDrainsIntoTheRing)
+TEST(RpcPort, OverflowKeepsOrderAndIsReadWithTheRing)
 {
     std::vector<int> log;
     PortPair pair = makePortPair(4);
-    pair.second->setListener(runCall());
+    auto readAll = [&] {
+        bool any = pair.second->readPeer();
+        for (const CallMsg& m : pair.second->readBuffer()) {
+            m.call->call(nullptr);
+        }
+        return any;
+    };
 
     for (int i = 1; i <= 5; ++i) {
         pair.first->enqueue(tagged(&log, i));
     }
     EXPECT_EQ(pair.first->pendingCount(), 5u);
     EXPECT_TRUE(pair.first->hasOverflow());
+    pair.first->flushOverflow(); // the ring is still full
+    EXPECT_TRUE(pair.first->hasOverflow());
 
-    // The reader takes the four in the ring; the next write first moves the overflowed one.
-    ASSERT_TRUE(pair.second->readPeer());
-    EXPECT_EQ(pair.second->readBuffer().size(), 4u);
-    EXPECT_EQ(pair.first->pendingCount(), 1u);
-    pair.first->enqueue(tagged(&log, 6));
+    // One read takes the ring and then the overflow, so a sender that stopped loses nothing.
+    ASSERT_TRUE(readAll());
+    EXPECT_EQ(pair.first->pendingCount(), 0u);
     EXPECT_FALSE(pair.first->hasOverflow());
-    EXPECT_EQ(pair.first->pendingCount(), 2u);
 
-    for (const CallMsg& m : pair.second->readBuffer()) {
-        m.call->call(nullptr);
+    for (int i = 6; i <= 11; ++i) {
+        pair.first->enqueue(tagged(&log, i));
     }
-    ASSERT_TRUE(pair.second->readPeer());
-    for (const CallMsg& m : pair.second->readBuffer()) {
-        m.call->call(nullptr);
-    }
-    EXPECT_EQ(log, (std::vector<int> { 1, 2, 3, 4, 5, 6 }));
-    EXPECT_FALSE(pair.second->readPeer());
+    ASSERT_TRUE(readAll());
+    EXPECT_FALSE(readAll());
+    EXPECT_EQ(log, (std::vector<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }));
 }
 
 TEST(ThreadQueuePool, RemovingAPortListedTwiceForgetsBothListings)
@@ -341,11 +343,6 @@ TEST(ThreadQueuePool, WorkerToDrainingThreadKeepsEveryMessageInOrder)
         pool.addPort(std::this_thread::get_id(), pair.first);
         for (int i = 0; i < count; ++i) {
             pair.first->enqueue(tagged(&log, i));
-        }
-        // Whatever is still in the overflow moves on as the reader frees the ring.
-        while (pair.first->hasOverflow()) {
-            pair.first->flushOverflow();
-            std::this_thread::yield();
         }
     });
     while (log.size() < count) {
