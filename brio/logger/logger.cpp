@@ -13,17 +13,25 @@ DateTime DateTime::now()
     const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count();
     const time_t secs = static_cast<time_t>(ns / 1000000000);
 
+    // The calendar fields change once a second: convert only when the second moves on.
+    thread_local time_t cachedSecs = -1;
+    thread_local std::tm cachedTm {};
+    thread_local bool cachedOk = false;
+    if (secs != cachedSecs) {
+        cachedOk = localtime_r(&secs, &cachedTm) != nullptr;
+        cachedSecs = secs;
+    }
+
     DateTime dt;
-    std::tm tm {};
-    if (!localtime_r(&secs, &tm)) {
+    if (!cachedOk) {
         return dt;
     }
-    dt.date.year = tm.tm_year + 1900;
-    dt.date.month = tm.tm_mon + 1;
-    dt.date.day = tm.tm_mday;
-    dt.time.hour = tm.tm_hour;
-    dt.time.min = tm.tm_min;
-    dt.time.sec = tm.tm_sec;
+    dt.date.year = cachedTm.tm_year + 1900;
+    dt.date.month = cachedTm.tm_mon + 1;
+    dt.date.day = cachedTm.tm_mday;
+    dt.time.hour = cachedTm.tm_hour;
+    dt.time.min = cachedTm.tm_min;
+    dt.time.sec = cachedTm.tm_sec;
     dt.time.msec = static_cast<int32_t>((ns / 1000000) % 1000);
     return dt;
 }

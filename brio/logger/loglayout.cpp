@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <pthread.h>
 
@@ -19,12 +20,16 @@ constexpr std::string_view MESSAGE = "${message}";
 
 constexpr std::array<std::string_view, 6> PLACEHOLDERS = { DATETIME, TIME, TYPE, TAG, THREAD, MESSAGE };
 
-void appendTwoDigits(std::string& out, int value)
+// Decimal digits of value, zero-padded on the left to minDigits.
+void appendNumber(std::string& out, int value, int minDigits)
 {
-    if (value >= 0 && value <= 9) {
-        out += '0';
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof(buf), value);
+    const int len = static_cast<int>(res.ptr - buf);
+    if (value >= 0 && len < minDigits) {
+        out.append(static_cast<size_t>(minDigits - len), '0');
     }
-    out += std::to_string(value);
+    out.append(buf, res.ptr);
 }
 
 void padTo(std::string& value, int minWidth)
@@ -130,7 +135,7 @@ std::string LogLayout::formatPattern(const LogMsg& msg, const Pattern& p) const
 std::string LogLayout::formatDateTime(const DateTime& datetime) const
 {
     std::string s;
-    s.reserve(22);
+    s.reserve(24);
     s += formatDate(datetime.date);
     s += 'T';
     s += formatTime(datetime.time);
@@ -141,11 +146,11 @@ std::string LogLayout::formatDate(const Date& date) const
 {
     std::string s;
     s.reserve(10);
-    s += std::to_string(date.year);
+    appendNumber(s, date.year, 0);
     s += '-';
-    appendTwoDigits(s, date.month);
+    appendNumber(s, date.month, 2);
     s += '-';
-    appendTwoDigits(s, date.day);
+    appendNumber(s, date.day, 2);
     return s;
 }
 
@@ -153,18 +158,13 @@ std::string LogLayout::formatTime(const Time& time) const
 {
     std::string s;
     s.reserve(12);
-    appendTwoDigits(s, time.hour);
+    appendNumber(s, time.hour, 2);
     s += ':';
-    appendTwoDigits(s, time.min);
+    appendNumber(s, time.min, 2);
     s += ':';
-    appendTwoDigits(s, time.sec);
+    appendNumber(s, time.sec, 2);
     s += '.';
-    if (time.msec >= 0 && time.msec < 10) {
-        s += "00";
-    } else if (time.msec >= 0 && time.msec < 100) {
-        s += '0';
-    }
-    s += std::to_string(time.msec);
+    appendNumber(s, time.msec, 3);
     return s;
 }
 

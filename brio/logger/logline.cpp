@@ -1,5 +1,6 @@
 #include "brio/logger/logline.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 
@@ -9,21 +10,133 @@
 #include "brio/logger/logger.h"
 
 namespace brio::logger {
+namespace {
+template<typename Int>
+void appendInteger(std::string& out, Int value)
+{
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof(buf), value);
+    out.append(buf, res.ptr);
+}
+
+// As a standard stream writes a floating-point number by default (%g, 6 digits), in the "C"
+// conventions whatever the process locale.
+void appendFloating(std::string& out, double value)
+{
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::general, 6);
+    out.append(buf, res.ptr);
+}
+} // namespace
+
 LogLine::LogLine(Type type, std::string_view tag, LogColor color)
     : m_msg(type, tag, color)
-{ }
+{
+    m_msg.message.reserve(64);
+}
 
 LogLine::~LogLine()
 {
-    m_msg.message = std::move(m_stream).str();
     loggerInstance()->write(m_msg);
+}
+
+LogLine& LogLine::operator<<(const std::string& text)
+{
+    m_msg.message += text;
+    return *this;
+}
+
+LogLine& LogLine::operator<<(std::string_view text)
+{
+    m_msg.message += text;
+    return *this;
+}
+
+LogLine& LogLine::operator<<(const char* text)
+{
+    if (text) {
+        m_msg.message += text;
+    }
+    return *this;
+}
+
+LogLine& LogLine::operator<<(char c)
+{
+    m_msg.message += c;
+    return *this;
+}
+
+LogLine& LogLine::operator<<(bool value)
+{
+    m_msg.message += value ? '1' : '0';
+    return *this;
+}
+
+LogLine& LogLine::operator<<(short value)
+{
+    appendInteger(m_msg.message, value);
+    return *this;
+}
+
+LogLine& LogLine::operator<<(unsigned short value)
+{
+    appendInteger(m_msg.message, value);
+    return *this;
+}
+
+LogLine& LogLine::operator<<(int value)
+{
+    appendInteger(m_msg.message, value);
+    return *this;
+}
+
+LogLine& LogLine::operator<<(unsigned int value)
+{
+    appendInteger(m_msg.message, value);
+    return *this;
+}
+
+LogLine& LogLine::operator<<(long value)
+{
+    appendInteger(m_msg.message, value);
+    return *this;
+}
+
+LogLine& LogLine::operator<<(unsigned long value)
+{
+    appendInteger(m_msg.message, value);
+    return *this;
+}
+
+LogLine& LogLine::operator<<(long long value)
+{
+    appendInteger(m_msg.message, value);
+    return *this;
+}
+
+LogLine& LogLine::operator<<(unsigned long long value)
+{
+    appendInteger(m_msg.message, value);
+    return *this;
+}
+
+LogLine& LogLine::operator<<(float value)
+{
+    appendFloating(m_msg.message, value);
+    return *this;
+}
+
+LogLine& LogLine::operator<<(double value)
+{
+    appendFloating(m_msg.message, value);
+    return *this;
 }
 
 LogLine& LogLine::operator<<(const QString& text)
 {
     QString quoted;
     QDebug(&quoted) << text;
-    m_stream << quoted.toStdString();
+    m_msg.message += quoted.toStdString();
     return *this;
 }
 
@@ -35,7 +148,7 @@ LogLine& LogLine::printf(const char* format, ...)
     const int written = std::vsnprintf(buf, sizeof(buf), format, args);
     va_end(args);
     if (written > 0) {
-        m_stream << buf;
+        m_msg.message += buf;
     }
     return *this;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <QString>
 #include <QDebug>
 
@@ -37,6 +39,46 @@ TEST(Log_Statements, StreamsTextWithTags)
         "ERROR|Custom|explicit\n"
         "WARN|Loader::load|from a method\n"
         "INFO|Log_Statements_StreamsTextWithTags_Test::TestBody|\"say \\\"hi\\\"\" after\n");
+}
+
+namespace {
+struct Point
+{
+    int x = 0;
+    int y = 0;
+};
+std::ostream& operator<<(std::ostream& s, const Point& p)
+{
+    return s << "(" << p.x << ", " << p.y << ")";
+}
+enum Mode { ModeA = 3 };
+} // namespace
+
+TEST(Log_Statements, ValuesAreWrittenAsAStandardStreamWritesThem)
+{
+    // A decimal-comma process locale (as a Qt application sets from the environment) must not
+    // change how numbers are written.
+    const std::string previous = setlocale(LC_ALL, nullptr);
+    const bool german = setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+
+    LogCapture capture("${message}");
+    const char* none = nullptr;
+    const std::string_view view = "view";
+    LOGI() << short(-3) << ' ' << (unsigned short)(7) << ' ' << -12 << ' ' << 4000000000u << ' ' << -5L << ' '
+           << 18446744073709551615ull << ' ' << -9223372036854775807LL;
+    LOGI() << 1.5 << ' ' << 0.1 << ' ' << 1e-7 << ' ' << 123456789.0 << ' ' << 2.5f << ' ' << 100.0;
+    LOGI() << true << false << 'c' << none << view << std::string("s");
+    LOGI() << Point { 1, 2 } << ' ' << ModeA << ' ' << static_cast<signed char>('z');
+
+    setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(capture.content(),
+        "-3 7 -12 4000000000 -5 18446744073709551615 -9223372036854775807\n"
+        "1.5 0.1 1e-07 1.23457e+08 2.5 100\n"
+        "10cviews\n"
+        "(1, 2) 3 z\n");
+    if (!german) {
+        GTEST_SKIP() << "de_DE.UTF-8 locale not installed; checked in the C locale only";
+    }
 }
 
 TEST(Log_Statements, PrintfFormAndItsLimit)
