@@ -39,8 +39,7 @@ void appendHex(std::string& out, int value)
 Color::Color(const QColor& color)
     : m_rgba(color.rgba())
     , m_valid(color.isValid())
-{
-}
+{ }
 
 Color::Color(const std::string& text)
 {
@@ -145,9 +144,7 @@ void Color::fromString(const std::string& text)
         g = hexByte(text, 3);
         b = hexByte(text, 5);
     } else if (text.size() == 4) {
-        const auto expand = [](int digit) {
-            return digit < 0 ? -1 : digit * 17;
-        };
+        const auto expand = [](int digit) { return digit < 0 ? -1 : digit * 17; };
         r = expand(hexDigit(text[1]));
         g = expand(hexDigit(text[2]));
         b = expand(hexDigit(text[3]));
@@ -163,14 +160,12 @@ void Color::fromString(const std::string& text)
 
 void Color::setComponents(long long red, long long green, long long blue, long long alpha)
 {
-    const auto outOfRange = [](long long c) {
-        return c < 0 || c > 255;
-    };
+    const auto outOfRange = [](long long c) { return c < 0 || c > 255; };
     if (outOfRange(red) || outOfRange(green) || outOfRange(blue) || outOfRange(alpha)) {
         m_valid = false;
         return;
     }
     m_rgba = (static_cast<uint32_t>(alpha) << 24) | (static_cast<uint32_t>(red) << 16)
-             | (static_cast<uint32_t>(green) << 8) | static_cast<uint32_t>(blue);
+        | (static_cast<uint32_t>(green) << 8) | static_cast<uint32_t>(blue);
     m_valid = true;
 }

@@ -9,8 +9,7 @@ TranslatableString::TranslatableString(const char* context, const String& text, 
     , m_text(text)
     , m_disambiguation(disambiguation)
     , m_n(n)
-{
-}
+{ }
 
 QString TranslatableString::translatedWithArgs() const
 {

@@ -13,15 +13,18 @@ namespace loom {
 class TranslatableString
 {
 public:
-    struct IArg {
+    struct IArg
+    {
         virtual ~IArg() = default;
         virtual QString apply(const QString& text) const = 0;
     };
 
     template<class T>
-    struct Arg : public IArg {
+    struct Arg : public IArg
+    {
         explicit Arg(const T& value)
-            : value(value) {}
+            : value(value)
+        { }
         QString apply(const QString& text) const override { return text.arg(value); }
         T value;
     };
@@ -42,7 +45,7 @@ public:
     TranslatableString arg(const Args&... values) const
     {
         TranslatableString result = *this;
-        (result.m_args.push_back(std::make_shared<Arg<Args> >(values)), ...);
+        (result.m_args.push_back(std::make_shared<Arg<Args>>(values)), ...);
         return result;
     }
 
@@ -58,13 +61,15 @@ private:
     String m_text;
     const char* m_disambiguation = nullptr;
     int m_n = -1;
-    std::vector<std::shared_ptr<IArg> > m_args;
+    std::vector<std::shared_ptr<IArg>> m_args;
 };
 
 template<>
-struct TranslatableString::Arg<String> : public TranslatableString::IArg {
+struct TranslatableString::Arg<String> : public TranslatableString::IArg
+{
     explicit Arg(const String& value)
-        : value(value) {}
+        : value(value)
+    { }
     QString apply(const QString& text) const override { return text.arg(value.toQString()); }
     String value;
 };
