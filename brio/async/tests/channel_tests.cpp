@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "brio/async/channel.h"
+#include "brio/async/tests/drainingthread.h"
 
 using namespace brio::async;
 using namespace std::chrono_literals;
+using brio::async::tests::DrainingThread;
 
 namespace {
 void drainMain()
@@ -38,67 +40,6 @@ struct Receiver : Asyncable
     std::vector<int> seen;
 };
 
-// A thread that runs posted jobs and drains its own queues between them.
-class DrainingThread
-{
-public:
-    DrainingThread()
-        : m_thread([this] { loop(); })
-    {
-        run([] {});
-    }
-    ~DrainingThread()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_cv.notify_all();
-        m_thread.join();
-    }
-    // Runs f on the thread and waits for it.
-    void run(std::function<void()> f)
-    {
-        std::latch done(1);
-        {
-            std::lock_guard lock(m_mutex);
-            m_jobs.push_back([&] {
-                f();
-                done.count_down();
-            });
-        }
-        m_cv.notify_all();
-        done.wait();
-    }
-    void drain()
-    {
-        run([] { threadQueuePool().drainCurrent(); });
-    }
-    std::thread::id id() const { return m_thread.get_id(); }
-
-private:
-    void loop()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_cv.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
-            if (m_jobs.empty()) {
-                return;
-            }
-            auto job = std::move(m_jobs.front());
-            m_jobs.erase(m_jobs.begin());
-            lock.unlock();
-            job();
-            lock.lock();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::vector<std::function<void()>> m_jobs;
-    bool m_stop = false;
-    std::thread m_thread;
-};
 } // namespace
 
 TEST(Channel, SendWithoutSubscribersDoesNothing)
