@@ -306,11 +306,19 @@ private:
             ++m_budget;
             return true;
         }
-        JsonNode::Array& items = target.arrayItems();
+        // Elements are collected on a stack shared by all open arrays and moved into the array once its size
+        // is known, so that the array is allocated once; on failure they are moved in all the same, so the
+        // target holds what was read.
+        const size_t first = m_elements.size();
+        bool ok = true;
         for (;;) {
-            items.emplace_back();
-            if (!parseValue(items.back())) {
-                return false;
+            // Read into a local node: nested arrays grow the stack, which would move an element read in place.
+            JsonNode element;
+            const bool read = parseValue(element);
+            m_elements.push_back(std::move(element));
+            if (!read) {
+                ok = false;
+                break;
             }
             m_in.skipSpace();
             if (m_in.next() != ',') {
@@ -318,7 +326,13 @@ private:
                 break;
             }
         }
-        if (!m_in.expect(']')) {
+        JsonNode::Array& items = target.arrayItems();
+        items.reserve(m_elements.size() - first);
+        for (size_t i = first; i < m_elements.size(); ++i) {
+            items.push_back(std::move(m_elements[i]));
+        }
+        m_elements.resize(first);
+        if (!ok || !m_in.expect(']')) {
             return false;
         }
         ++m_budget;
@@ -348,7 +362,10 @@ private:
             if (!m_in.expect(':')) {
                 return false;
             }
-            JsonNode& member = members.try_emplace(m_key).first->second;
+            // Keys often come in order: then the new member goes at the end without a search.
+            JsonNode& member = (members.empty() || members.rbegin()->first < m_key)
+                ? members.emplace_hint(members.end(), m_key, JsonNode())->second
+                : members.try_emplace(m_key).first->second;
             if (!parseValue(member)) {
                 return false;
             }
@@ -368,6 +385,7 @@ private:
     JsonInput& m_in;
     unsigned m_budget = NestingBudget;
     std::string m_key;
+    std::vector<JsonNode> m_elements;
 };
 } // namespace loom
 

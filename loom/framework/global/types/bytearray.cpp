@@ -5,25 +5,29 @@
 
 using namespace loom;
 
-namespace {
-std::shared_ptr<std::vector<uint8_t>> makeBuffer(const uint8_t* data, size_t size)
+std::shared_ptr<ByteArray::Buffer> ByteArray::makeBuffer(const uint8_t* data, size_t size)
 {
-    auto buffer = std::make_shared<std::vector<uint8_t>>(size + 1);
+    auto buffer = std::make_shared<ByteArray::Buffer>(size + 1);
     if (size > 0) {
         std::memcpy(buffer->data(), data, size);
     }
     (*buffer)[size] = 0;
     return buffer;
 }
-} // namespace
 
 ByteArray::ByteArray()
-    : m_buffer(std::make_shared<std::vector<uint8_t>>(1, 0))
+    : m_buffer(std::make_shared<ByteArray::Buffer>(1, 0))
 { }
 
 ByteArray::ByteArray(size_t size)
-    : m_buffer(std::make_shared<std::vector<uint8_t>>(size + 1, 0))
+    : m_buffer(std::make_shared<ByteArray::Buffer>(size + 1, 0))
 { }
+
+ByteArray::ByteArray(size_t size, Uninitialized)
+    : m_buffer(std::make_shared<Buffer>(size + 1))
+{
+    m_buffer->back() = 0;
+}
 
 ByteArray::ByteArray(const uint8_t* data, size_t size)
     : m_buffer(makeBuffer(data, data ? size : 0))
@@ -180,6 +184,6 @@ void ByteArray::detach()
         return;
     }
     if (m_buffer.use_count() != 1) {
-        m_buffer = std::make_shared<std::vector<uint8_t>>(*m_buffer);
+        m_buffer = std::make_shared<ByteArray::Buffer>(*m_buffer);
     }
 }

@@ -3,9 +3,37 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace loom {
+namespace detail {
+// Leaves grown bytes uninitialised; the array zeroes or overwrites them itself.
+template<typename T>
+struct NoInitAllocator : std::allocator<T>
+{
+    template<typename U>
+    struct rebind
+    {
+        using other = NoInitAllocator<U>;
+    };
+    NoInitAllocator() = default;
+    template<typename U>
+    NoInitAllocator(const NoInitAllocator<U>&) noexcept
+    { }
+    template<typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template<typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+} // namespace detail
+
 // Raw bytes with implicit sharing. An owned buffer always keeps one zero byte behind the counted bytes so that
 // its contents can be read as a C string; a raw array refers to bytes it does not own until it is first changed.
 class ByteArray
@@ -49,9 +77,18 @@ public:
     ByteArray& insert(size_t pos, uint8_t b);
 
 private:
+    friend class String;
+    using Buffer = std::vector<uint8_t, detail::NoInitAllocator<uint8_t>>;
+    struct Uninitialized
+    {
+    };
+    // size bytes that the caller writes before they are read.
+    ByteArray(size_t size, Uninitialized);
+    static std::shared_ptr<Buffer> makeBuffer(const uint8_t* data, size_t size);
+
     void detach();
 
-    std::shared_ptr<std::vector<uint8_t>> m_buffer;
+    std::shared_ptr<Buffer> m_buffer;
     const uint8_t* m_raw = nullptr;
     size_t m_rawSize = 0;
 };

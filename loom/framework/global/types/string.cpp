@@ -351,7 +351,7 @@ std::string String::toStdString() const
 
 ByteArray String::toUtf8() const
 {
-    ByteArray array(utf::utf8Length(*m_data));
+    ByteArray array(utf::utf8Length(*m_data), ByteArray::Uninitialized());
     const char* error = nullptr;
     const size_t written = utf::utf16to8(*m_data, reinterpret_cast<char*>(array.data()), &error);
     array.truncate(written);

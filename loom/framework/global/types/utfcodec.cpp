@@ -83,7 +83,50 @@ const char* utf8Fault(const char* it, const char* end)
     return "Invalid UTF-8";
 }
 
-// Decodes UTF-8 into dst (room for utf16Length units). Returns the units written; on a fault sets error.
+// Decodes one well-formed sequence of two to four bytes at p (lead >= 0x80). Returns its length, or 0 when the
+// sequence is malformed or cut short, which the caller hands to the library for the exact fault.
+inline int decodeSequence(const unsigned char* p, const unsigned char* end, uint32_t& cp)
+{
+    const unsigned char b0 = p[0];
+    const ptrdiff_t left = end - p;
+    if (b0 < 0xC2) {
+        return 0;
+    }
+    if (b0 < 0xE0) {
+        if (left < 2 || (p[1] & 0xC0) != 0x80) {
+            return 0;
+        }
+        cp = (uint32_t(b0 & 0x1F) << 6) | (p[1] & 0x3F);
+        return 2;
+    }
+    if (b0 < 0xF0) {
+        if (left < 3) {
+            return 0;
+        }
+        const unsigned char b1 = p[1];
+        // No overlong forms after E0, no surrogates after ED.
+        const unsigned char low = b0 == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = b0 == 0xED ? 0x9F : 0xBF;
+        if (b1 < low || b1 > high || (p[2] & 0xC0) != 0x80) {
+            return 0;
+        }
+        cp = (uint32_t(b0 & 0x0F) << 12) | (uint32_t(b1 & 0x3F) << 6) | (p[2] & 0x3F);
+        return 3;
+    }
+    if (b0 > 0xF4 || left < 4) {
+        return 0;
+    }
+    const unsigned char b1 = p[1];
+    const unsigned char low = b0 == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = b0 == 0xF4 ? 0x8F : 0xBF;
+    if (b1 < low || b1 > high || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80) {
+        return 0;
+    }
+    cp = (uint32_t(b0 & 0x07) << 18) | (uint32_t(b1 & 0x3F) << 12) | (uint32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+    return 4;
+}
+
+// Decodes UTF-8 through the sink (room for utf16Length units). Returns the units written; on a fault sets error.
 template<typename Sink>
 size_t decodeUtf8(std::string_view src, Sink sink, const char** error)
 {
@@ -91,22 +134,29 @@ size_t decodeUtf8(std::string_view src, Sink sink, const char** error)
     const auto* end = p + src.size();
     size_t written = 0;
     while (p < end) {
-        const size_t ascii = asciiPrefix(p, end);
-        if (ascii > 0) {
+        if (*p < 0x80) {
+            const size_t ascii = asciiPrefix(p, end);
             sink.ascii(p, ascii, written);
             written += ascii;
             p += ascii;
             continue;
         }
-        const char* it = reinterpret_cast<const char*>(p);
-        const char* itEnd = reinterpret_cast<const char*>(end);
         uint32_t cp = 0;
-        if (utf8::internal::validate_next(it, itEnd, cp) != utf8::internal::UTF8_OK) {
-            *error = utf8Fault(reinterpret_cast<const char*>(p), itEnd);
-            break;
+        const int length = decodeSequence(p, end, cp);
+        if (length == 0) {
+            // The library decides what is wrong (its rules are the ones checked above) and names the fault.
+            const char* it = reinterpret_cast<const char*>(p);
+            const char* itEnd = reinterpret_cast<const char*>(end);
+            if (utf8::internal::validate_next(it, itEnd, cp) != utf8::internal::UTF8_OK) {
+                *error = utf8Fault(reinterpret_cast<const char*>(p), itEnd);
+                break;
+            }
+            written += sink.codePoint(cp, written);
+            p = reinterpret_cast<const unsigned char*>(it);
+            continue;
         }
         written += sink.codePoint(cp, written);
-        p = reinterpret_cast<const unsigned char*>(it);
+        p += length;
     }
     return written;
 }
@@ -166,10 +216,36 @@ inline char* appendUtf8(uint32_t cp, char* out)
 
 size_t utf::utf8Length(std::u16string_view src)
 {
-    size_t bytes = 0;
-    for (const char16_t u : src) {
-        // A surrogate pair needs four bytes: two for each half.
-        bytes += u < 0x80 ? 1 : (u < 0x800 ? 2 : ((u & 0xF800) == 0xD800 ? 2 : 3));
+    // Per unit: one byte, one more from 0x80, one more from 0x800 unless it is a surrogate (a pair takes 2 + 2).
+    // With comparison masks of -1: extra = 2 + [u < 0x80] + [u < 0x800] + [surrogate].
+    const char16_t* p = src.data();
+    const char16_t* end = p + src.size();
+    size_t bytes = src.size();
+    int64_t masks = 0;
+    const __m128i highBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i planeBits = _mm_set1_epi16(static_cast<short>(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi16(1);
+    while (end - p >= 8) {
+        __m128i sum = zero;
+        // At most -3 per lane and round: 8192 rounds stay within 16 bits.
+        for (int round = 0; round < 8192 && end - p >= 8; ++round, p += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i plane = _mm_and_si128(v, planeBits);
+            sum = _mm_add_epi16(sum, _mm_cmpeq_epi16(_mm_and_si128(v, highBits), zero));
+            sum = _mm_add_epi16(sum, _mm_cmpeq_epi16(plane, zero));
+            sum = _mm_add_epi16(sum, _mm_cmpeq_epi16(plane, surrogate));
+            bytes += 16;
+        }
+        alignas(16) int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_madd_epi16(sum, ones));
+        masks += int64_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+    }
+    bytes = static_cast<size_t>(static_cast<int64_t>(bytes) + masks);
+    for (; p < end; ++p) {
+        const char16_t u = *p;
+        bytes += u < 0x80 ? 0 : (u < 0x800 || (u & 0xF800) == 0xD800 ? 1 : 2);
     }
     // A lone surrogate is counted as 2 but never written, so the count stays an upper bound.
     return bytes;
@@ -180,51 +256,76 @@ size_t utf::utf16to8(std::u16string_view src, char* dst, const char** error)
     const char16_t* p = src.data();
     const char16_t* end = p + src.size();
     char* out = dst;
+    const __m128i highBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
     while (p < end) {
-        // ASCII runs, eight units at a time.
-        while (end - p >= 8) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(
-                    _mm_and_si128(chunk, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128()))
-                != 0xFFFF) {
-                break;
+        uint32_t cp = *p;
+        if (cp < 0x80) {
+            // ASCII runs, eight units at a time.
+            while (end - p >= 8) {
+                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(chunk, highBits), zero)) != 0xFFFF) {
+                    break;
+                }
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(chunk, chunk));
+                out += 8;
+                p += 8;
             }
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(chunk, chunk));
-            out += 8;
-            p += 8;
+            while (p < end && *p < 0x80) {
+                *out++ = static_cast<char>(*p++);
+            }
+            continue;
         }
-        if (p == end) {
-            break;
+        ++p;
+        if (cp < 0x800) {
+            out[0] = static_cast<char>(0xC0 | (cp >> 6));
+            out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+            out += 2;
+            continue;
         }
-        uint32_t cp = *p++;
-        if (utf8::internal::is_lead_surrogate(cp)) {
-            if (p == end) {
-                *error = utf8::invalid_utf16(static_cast<uint16_t>(cp)).what();
-                break;
-            }
-            const uint32_t trail = *p++;
-            if (!utf8::internal::is_trail_surrogate(trail)) {
-                *error = utf8::invalid_utf16(static_cast<uint16_t>(trail)).what();
-                break;
-            }
-            cp = (cp << 10) + trail + utf8::internal::SURROGATE_OFFSET;
-        } else if (utf8::internal::is_trail_surrogate(cp)) {
+        if ((cp & 0xF800) != 0xD800) {
+            out[0] = static_cast<char>(0xE0 | (cp >> 12));
+            out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+            out += 3;
+            continue;
+        }
+        if (utf8::internal::is_trail_surrogate(cp)) {
             *error = utf8::invalid_utf16(static_cast<uint16_t>(cp)).what();
             break;
         }
-        out = appendUtf8(cp, out);
+        if (p == end) {
+            *error = utf8::invalid_utf16(static_cast<uint16_t>(cp)).what();
+            break;
+        }
+        const uint32_t trail = *p++;
+        if (!utf8::internal::is_trail_surrogate(trail)) {
+            *error = utf8::invalid_utf16(static_cast<uint16_t>(trail)).what();
+            break;
+        }
+        out = appendUtf8((cp << 10) + trail + utf8::internal::SURROGATE_OFFSET, out);
     }
     return static_cast<size_t>(out - dst);
 }
 
+namespace {
+// Grows text by count elements that fill writes, without first zeroing them: for large texts the zeroing pass
+// costs about as much as the conversion. fill returns how many it wrote (at most count).
+template<typename Text, typename Fill>
+void appendUninitialized(Text& text, size_t count, Fill fill)
+{
+    const size_t old = text.size();
+    text.resize_and_overwrite(
+        old + count, [&](typename Text::value_type* data, size_t) { return old + fill(data + old); });
+}
+} // namespace
+
 void UtfCodec::utf8to16(std::string_view src, std::u16string& dst)
 {
-    const size_t old = dst.size();
     const auto* begin = reinterpret_cast<const unsigned char*>(src.data());
-    dst.resize(old + utf16Length(begin, begin + src.size()));
     const char* error = nullptr;
-    const size_t written = decodeUtf8(src, Utf16Sink { dst.data() + old }, &error);
-    dst.resize(old + written);
+    appendUninitialized(dst, utf16Length(begin, begin + src.size()),
+        [&](char16_t* out) { return decodeUtf8(src, Utf16Sink { out }, &error); });
     if (error) {
         LOGE() << error;
     }
@@ -232,11 +333,8 @@ void UtfCodec::utf8to16(std::string_view src, std::u16string& dst)
 
 void UtfCodec::utf16to8(std::u16string_view src, std::string& dst)
 {
-    const size_t old = dst.size();
-    dst.resize(old + utf::utf8Length(src));
     const char* error = nullptr;
-    const size_t written = utf::utf16to8(src, dst.data() + old, &error);
-    dst.resize(old + written);
+    appendUninitialized(dst, utf::utf8Length(src), [&](char* out) { return utf::utf16to8(src, out, &error); });
     if (error) {
         LOGE() << error;
     }
@@ -263,13 +361,11 @@ void UtfCodec::utf32to8(std::u32string_view src, std::string& dst)
 
 void UtfCodec::utf8to32(std::string_view src, std::u32string& dst)
 {
-    const size_t old = dst.size();
     const auto* begin = reinterpret_cast<const unsigned char*>(src.data());
-    // One code point per lead or ASCII byte: the UTF-16 count less the second units of four-byte leads.
-    dst.resize(old + utf16Length(begin, begin + src.size()));
     const char* error = nullptr;
-    const size_t written = decodeUtf8(src, Utf32Sink { dst.data() + old }, &error);
-    dst.resize(old + written);
+    // One code point per lead or ASCII byte: never more than the UTF-16 count.
+    appendUninitialized(dst, utf16Length(begin, begin + src.size()),
+        [&](char32_t* out) { return decodeUtf8(src, Utf32Sink { out }, &error); });
     if (error) {
         LOGE() << error;
     }
