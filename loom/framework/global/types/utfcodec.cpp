@@ -47,23 +47,30 @@ inline void widenAscii(const unsigned char* src, size_t n, char16_t* dst)
 // UTF-16 units a UTF-8 text needs: one per lead or ASCII byte, two for each four-byte lead.
 size_t utf16Length(const unsigned char* p, const unsigned char* end)
 {
-    size_t units = 0;
+    size_t units = static_cast<size_t>(end - p);
     const __m128i c0 = _mm_set1_epi8(static_cast<char>(0xC0));
     const __m128i c80 = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i cF0 = _mm_set1_epi8(static_cast<char>(0xF0));
+    const __m128i zero = _mm_setzero_si128();
     while (end - p >= 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // Continuation bytes are 0x80..0xBF: (b & 0xC0) == 0x80.
-        const __m128i trail = _mm_cmpeq_epi8(_mm_and_si128(chunk, c0), c80);
-        // Four-byte leads are 0xF0..0xFF: (b & 0xF0) == 0xF0.
-        const __m128i four = _mm_cmpeq_epi8(_mm_and_si128(chunk, cF0), cF0);
-        units += 16 - static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(trail))));
-        units += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(four))));
-        p += 16;
+        // Byte counters: continuation bytes (0x80..0xBF) count -1, four-byte leads (0xF0..0xFF) +1. Each
+        // counter moves by at most 1 per round, so 255 rounds fit a byte.
+        __m128i trails = zero;
+        __m128i fours = zero;
+        for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            trails = _mm_sub_epi8(trails, _mm_cmpeq_epi8(_mm_and_si128(chunk, c0), c80));
+            fours = _mm_sub_epi8(fours, _mm_cmpeq_epi8(_mm_and_si128(chunk, cF0), cF0));
+        }
+        alignas(16) uint64_t sums[2];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), _mm_sad_epu8(trails, zero));
+        units -= static_cast<size_t>(sums[0] + sums[1]);
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), _mm_sad_epu8(fours, zero));
+        units += static_cast<size_t>(sums[0] + sums[1]);
     }
     for (; p < end; ++p) {
-        if ((*p & 0xC0) != 0x80) {
-            ++units;
+        if ((*p & 0xC0) == 0x80) {
+            --units;
         }
         if ((*p & 0xF0) == 0xF0) {
             ++units;
