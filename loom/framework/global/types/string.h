@@ -218,7 +218,7 @@ public:
     template<StringRegex Regex>
     bool contains(const Regex& re) const;
 
-    // Decodes decimal character references (&#65;); a reference whose number does not fit an int stays as it is.
+    // Decodes decimal character references (&#65;) in one pass; a reference to no Unicode character stays as it is.
     static String decodeXmlCharRefs(const String& text);
 
 private:

@@ -1,10 +1,8 @@
 // Regular-expression operations of String. A narrow expression (std::regex) runs over the UTF-8 form of the
 // text, a wide one (std::wregex) over its UTF-16 units, one wchar_t per unit.
 
-#include <limits>
 #include <regex>
 
-#include "global/types/numbers.h"
 #include "global/types/string.h"
 #include "global/types/utfcodec.h"
 
@@ -150,22 +148,46 @@ bool String::contains(const Regex& re) const
 
 String String::decodeXmlCharRefs(const String& text)
 {
-    static const std::regex reference("&#([0-9]+);");
-
-    String result = text;
-    const std::string narrow = toNarrow(text);
-    for (auto it = std::sregex_iterator(narrow.begin(), narrow.end(), reference); it != std::sregex_iterator(); ++it) {
-        const std::string digits = (*it)[1].str();
-        bool ok = false;
-        const long number = numbers::parseLong(digits, &ok, 10);
-        // A number beyond int would have ended the caller with an exception; leave such a reference as it is.
-        if (!ok || number > std::numeric_limits<int>::max()) {
+    // One pass from left to right: a character a reference stands for is never read again, so "&#38;#65;"
+    // gives "&#65;", not "A". A reference to no character (a surrogate, or past U+10FFFF, however many
+    // digits) stays as it is.
+    const std::u16string& units = text.constStr();
+    size_t pos = units.find(u"&#");
+    if (pos == std::u16string::npos) {
+        return text;
+    }
+    std::u16string out;
+    out.reserve(units.size());
+    size_t copied = 0;
+    while (pos != std::u16string::npos) {
+        size_t end = pos + 2;
+        uint32_t codePoint = 0;
+        while (end < units.size() && units[end] >= u'0' && units[end] <= u'9') {
+            // Past the last code point the value only has to stay out of range, not grow without bound.
+            if (codePoint <= 0x10FFFF) {
+                codePoint = codePoint * 10 + static_cast<uint32_t>(units[end] - u'0');
+            }
+            ++end;
+        }
+        const bool isReference = end > pos + 2 && end < units.size() && units[end] == u';';
+        const bool isCharacter = codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
+        if (!isReference || !isCharacter) {
+            pos = units.find(u"&#", pos + 1);
             continue;
         }
-        const char16_t unit = static_cast<char16_t>(static_cast<uint32_t>(number) & 0xFFFF);
-        result.replace(String::fromStdString((*it)[0].str()), String(Char(unit)));
+        out.append(units, copied, pos - copied);
+        if (codePoint > 0xFFFF) {
+            codePoint -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(codePoint));
+        }
+        copied = end + 1;
+        pos = units.find(u"&#", copied);
     }
-    return result;
+    out.append(units, copied, std::u16string::npos);
+    return String(out.data(), out.size());
 }
 
 template String& String::replace<std::regex>(const std::regex&, const String&);

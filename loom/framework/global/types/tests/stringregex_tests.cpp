@@ -105,13 +105,20 @@ TEST(StringRegexTests, DecodeXmlCharRefs)
         { u"&#65;&#66;", String(u"AB") },
         { u"&#65", String(u"&#65") },
         { u"&#x41;", String(u"&#x41;") },
-        { u"&#38;#65;&#65;", String(u"AA") },
-        { u"&#65601;", String(u"A") },
+        { u"&#;", String(u"&#;") },
+        // Decoded once: the text a reference gives is not read again as a reference.
+        { u"&#38;#65;&#65;", String(u"&#65;A") },
+        { u"&&#65;&#&#66;", String(u"&A&#B") },
         { u"&#0065;", String(u"A") },
         { u"&#0;", String(u"\0", 1) },
         { u"\u00e9&#233;", String(u"\u00e9\u00e9") },
-        // A number beyond int is left as it is instead of ending the caller.
-        { u"&#9999999999;&#65;", String(u"&#9999999999;A") },
+        // Characters past the basic plane become surrogate pairs, not their low 16 bits.
+        { u"&#65601;", String(u"\U00010041") },
+        { u"&#1114111;", String(u"\U0010FFFF") },
+        // No character: past U+10FFFF (however long the number) or a surrogate.
+        { u"&#1114112;&#65;", String(u"&#1114112;A") },
+        { u"&#9999999999999999999999;&#65;", String(u"&#9999999999999999999999;A") },
+        { u"&#55296;", String(u"&#55296;") },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(String::decodeXmlCharRefs(String(c.text)), c.expected) << String(c.text).toStdString();
