@@ -8,6 +8,7 @@
 
 #include "global/serialization/jsonnode.h"
 #include "global/types/tests/decimalcommalocale.h"
+#include "global/types/tests/logcapture.h"
 
 using namespace loom;
 
@@ -77,6 +78,26 @@ TEST(JsonNodeTests, NonFiniteNumbersAreRefused)
     EXPECT_EQ(JsonNode(JsonNode::StringKind).stringValue(), "");
     EXPECT_TRUE(JsonNode(JsonNode::ArrayKind).arrayItems().empty());
     EXPECT_EQ(JsonNode(JsonNode::NullKind).kind(), JsonNode::NullKind);
+}
+
+TEST(JsonNodeTests, AccessOfAnotherKindIsCaughtAndHarmless)
+{
+    LogCapture log;
+    const JsonNode constant(true);
+    EXPECT_EQ(constant.stringValue(), "");
+    EXPECT_TRUE(constant.arrayItems().empty());
+    EXPECT_TRUE(constant.objectMembers().empty());
+    EXPECT_EQ(constant.numberValue(), 0.0);
+    EXPECT_NE(log.content().find("ASSERT FAILED:"), std::string::npos);
+
+    // The mutable forms turn the node into an empty value of the kind asked for, never reinterpret the payload.
+    JsonNode node(std::string("text"));
+    node.arrayItems().push_back(JsonNode(1.0));
+    EXPECT_EQ(node.kind(), JsonNode::ArrayKind);
+    EXPECT_EQ(node.arrayItems().size(), 1u);
+    node.numberValue() = 2.5;
+    EXPECT_EQ(node.kind(), JsonNode::NumberKind);
+    EXPECT_EQ(node.numberValue(), 2.5);
 }
 
 TEST(JsonNodeTests, Truthiness)
