@@ -55,8 +55,8 @@ public:
 
     virtual EntryType entryType(const path_t& path) const = 0;
     virtual RetVal<uint64_t> fileSize(const path_t& path) const = 0;
-    virtual RetVal<paths_t> scanFiles(const path_t& rootDir, const std::vector<std::string>& nameFilters,
-        ScanMode mode = ScanMode::FilesInCurrentDirAndSubdirs) const = 0;
+    virtual RetVal<paths_t> scanFiles(
+        const path_t& rootDir, const std::vector<std::string>& nameFilters, ScanMode mode) const = 0;
 
     virtual bool grantAllPermissions(const path_t& path) = 0;
 

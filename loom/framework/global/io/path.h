@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "global/types/string.h"
+#include "global/types/val.h"
 
 class QString;
 class QUrl;
@@ -35,6 +36,9 @@ struct path_t
     QUrl asQUrl() const;
     // One wchar_t per code point.
     std::wstring asStdWString() const;
+
+    // A value built from a path holds its text.
+    operator Val() const { return Val(m_text); }
 
     bool operator==(const path_t& other) const { return m_text == other.m_text; }
     bool operator!=(const path_t& other) const { return m_text != other.m_text; }

@@ -250,8 +250,9 @@ Ret FileSystem::clear(const path_t& path)
 
 Ret FileSystem::copy(const path_t& src, const path_t& dst, bool replace)
 {
-    const QString qsrc = src.asQString();
-    const QString qdst = dst.asQString();
+    // Without a trailing "/" the entry's own name is what gets staged and replaced beside it.
+    const QString qsrc = QDir::cleanPath(src.asQString());
+    const QString qdst = QDir::cleanPath(dst.asQString());
     if (!QFileInfo::exists(qsrc)) {
         return ioRet(IoErrorCode::NotFound);
     }
@@ -340,8 +341,9 @@ Ret FileSystem::replaceWithStaged(const QString& staged, const QString& dst, int
 
 Ret FileSystem::move(const path_t& src, const path_t& dst, bool replace)
 {
-    const QString qsrc = src.asQString();
-    const QString qdst = dst.asQString();
+    // Without a trailing "/" the entry's own name is what gets staged and replaced beside it.
+    const QString qsrc = QDir::cleanPath(src.asQString());
+    const QString qdst = QDir::cleanPath(dst.asQString());
     if (!QFileInfo::exists(qsrc)) {
         return ioRet(IoErrorCode::NotFound);
     }

@@ -27,8 +27,8 @@ public:
 
     EntryType entryType(const path_t& path) const override;
     RetVal<uint64_t> fileSize(const path_t& path) const override;
-    RetVal<paths_t> scanFiles(const path_t& rootDir, const std::vector<std::string>& nameFilters,
-        ScanMode mode = ScanMode::FilesInCurrentDirAndSubdirs) const override;
+    RetVal<paths_t> scanFiles(
+        const path_t& rootDir, const std::vector<std::string>& nameFilters, ScanMode mode) const override;
 
     bool grantAllPermissions(const path_t& path) override;
 

@@ -222,9 +222,14 @@ TEST_F(FileSystemTest, CopyWithReplaceSwapsAnyKindOfEntry)
     EXPECT_EQ(readText(tmp / "dst5"), "file");
     EXPECT_FALSE(fs::exists(tmp / "nowhere"));
 
+    // A destination named with a trailing slash is replaced just the same.
+    fs::create_directories(tmp / "dst6/old");
+    EXPECT_TRUE(fsys.copy(path_t(tmp / "srcDir/"), path_t(tmp / "dst6/"), true).success());
+    EXPECT_EQ(names(tmp / "dst6"), std::vector<std::string>({ "new" }));
+
     // No staging or set-aside entries are left behind.
-    EXPECT_EQ(
-        names(tmp.str()), std::vector<std::string>({ "dst1", "dst2", "dst3", "dst4", "dst5", "srcDir", "srcFile" }));
+    EXPECT_EQ(names(tmp.str()),
+        std::vector<std::string>({ "dst1", "dst2", "dst3", "dst4", "dst5", "dst6", "srcDir", "srcFile" }));
 }
 
 TEST_F(FileSystemTest, FailedCopyLeavesTheDestinationAsItWas)

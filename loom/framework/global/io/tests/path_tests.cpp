@@ -20,6 +20,7 @@ TEST(PathTest, Conversions)
     EXPECT_EQ(path_t("/a") + "/logs", path_t("/a/logs"));
     EXPECT_EQ(pathsToString({ "a", "b", "c" }, ", "), "a, b, c");
     EXPECT_EQ(pathsToString({}, ", "), "");
+    EXPECT_EQ(Val(path_t("/logs")), Val(std::string("/logs")));
 }
 
 TEST(PathTest, JoinAndSuffix)
