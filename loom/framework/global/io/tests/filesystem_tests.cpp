@@ -153,6 +153,7 @@ TEST_F(FileSystemTest, ClearKeepsTheFolderAndIgnoresFilesAndMissingPaths)
     fs::create_directories(tmp / "dir/a/b/c");
     writeText(tmp / "dir/a/b/c/deep", "d");
     writeText(tmp / "dir/.hidden", "h");
+    ASSERT_EQ(::mkfifo((tmp / "dir/pipe").c_str(), 0600), 0);
     ::chmod((tmp / "dir/a/b").c_str(), 0555);
 
     EXPECT_TRUE(fsys.clear(p("dir")).success());
