@@ -121,7 +121,20 @@ class JsonReader
 public:
     explicit JsonReader(JsonInput& in)
         : m_in(in)
+        , m_elements(elementStack())
     { }
+
+    ~JsonReader()
+    {
+        // Keep the stack's room for the next parse on this thread, within bounds.
+        m_elements.clear();
+        if (m_elements.capacity() > MaxKeptElements) {
+            std::vector<JsonNode>().swap(m_elements);
+        }
+    }
+
+    JsonReader(const JsonReader&) = delete;
+    JsonReader& operator=(const JsonReader&) = delete;
 
     bool parseValue(JsonNode& target)
     {
@@ -385,7 +398,16 @@ private:
     JsonInput& m_in;
     unsigned m_budget = NestingBudget;
     std::string m_key;
-    std::vector<JsonNode> m_elements;
+    // One stack per thread, reused from parse to parse: growing it anew each time means large allocations
+    // in the middle of reading, which make the allocator sort out every small block freed before.
+    static std::vector<JsonNode>& elementStack()
+    {
+        thread_local std::vector<JsonNode> stack;
+        return stack;
+    }
+    static constexpr size_t MaxKeptElements = 1 << 16;
+
+    std::vector<JsonNode>& m_elements;
 };
 } // namespace loom
 
