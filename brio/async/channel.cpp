@@ -1,7 +1,9 @@
 #include "brio/async/channel.h"
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <iostream>
 
 namespace brio::async::detail {
@@ -33,6 +35,24 @@ void reportPendingLeft(const std::string& channelName)
 {
     std::cout << "[async::channel] [warning] not all pending messages were sent, channel: "
               << nameOrDefault(channelName) << std::endl;
+}
+
+bool waitShortly(const std::function<bool()>& done)
+{
+    const auto yieldUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    do {
+        if (done()) {
+            return true;
+        }
+        std::this_thread::yield();
+    } while (std::chrono::steady_clock::now() < yieldUntil);
+    for (long us = 100; us <= 1600; us *= 2) {
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+    }
+    return done();
 }
 
 void sleepPendingInterval()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -41,6 +42,11 @@ std::string threadIdText(const std::thread::id& id);
 void reportThreadPoolExhausted(const std::string& channelName, const std::thread::id& wanted, const std::string& state);
 void reportPendingLeft(const std::string& channelName);
 void sleepPendingInterval();
+
+// Waits for `done` without committing to the long sleeps at once: yields for about 50 microseconds,
+// then sleeps 100, 200, 400, 800 and 1600 microseconds, checking after each step. True once `done`
+// returned true.
+bool waitShortly(const std::function<bool()>& done);
 } // namespace detail
 
 // The state of one channel. Every operation of a thread works on that thread's record, locked: the
@@ -93,8 +99,11 @@ public:
 
     struct ThreadData
     {
-        std::atomic<std::thread::id> threadId;
-        std::recursive_mutex mutex;
+        // Read by every sender on every send; kept apart from what the owner changes per message.
+        alignas(64) std::atomic<std::thread::id> threadId;
+        std::atomic<uint64_t> receiversCount { 0 };
+
+        alignas(64) std::recursive_mutex mutex;
         // Guards `queues` against the state dump of another thread; the record's holder reads them
         // without it.
         std::mutex queuesMutex;
@@ -102,7 +111,6 @@ public:
         std::vector<std::unique_ptr<ReceiverEntry>> receivers;
         std::vector<std::unique_ptr<ReceiverEntry>> pendingAdd;
         std::vector<ReceiverEntry*> pendingRemove;
-        std::atomic<uint64_t> receiversCount { 0 };
         // Lists are only reshaped at depth 0, so a nested delivery never moves entries under an
         // outer one.
         int deliveryDepth = 0;
@@ -262,13 +270,27 @@ public:
         if (m_receiversTotal.load(std::memory_order_acquire) <= 0) {
             return;
         }
+        const std::thread::id self = std::this_thread::get_id();
+        std::shared_ptr<IConnectable> keepAlive;
         std::exception_ptr error;
-        if (mode == DeliveryMode::DirectOnSameThread) {
-            error = deliver(args...);
-        } else if (mode == DeliveryMode::AlwaysQueued) {
-            deliverQueued(args...);
+        std::vector<PortPtr> overflowed;
+        if (Record rec = lockRecord(self, true)) {
+            if (mode == DeliveryMode::DirectOnSameThread) {
+                if (!rec->receivers.empty() || !rec->pendingAdd.empty()) {
+                    // A handler may drop the last handle of the channel; it stays alive until the
+                    // send is done.
+                    keepAlive = shared_from_this();
+                    error = callReceivers(rec.get(), [&](ReceiverEntry* e) { e->handler(args...); });
+                }
+                queueToThreads(rec.get(), false, args...);
+            } else if (mode == DeliveryMode::AlwaysQueued) {
+                queueToThreads(rec.get(), true, args...);
+            }
+            if (m_waitPendingOnSend) {
+                overflowed = overflowedPorts(rec.get(), self);
+            }
         }
-        if (m_waitPendingOnSend && !deliverPending() && m_warnIfPendingLeft) {
+        if (!overflowed.empty() && !waitForOverflow(overflowed) && m_warnIfPendingLeft) {
             detail::reportPendingLeft(m_name);
         }
         if (error) {
@@ -298,46 +320,34 @@ public:
     }
 
     // Waits, a bounded number of rounds, until this thread's overflowed messages have gone into the
-    // rings. Runs without the record lock, so removals aimed at this thread are not held up.
+    // rings (or were taken by their receivers). Runs without the record lock, so removals aimed at
+    // this thread are not held up.
     bool deliverPending()
     {
         const std::thread::id self = std::this_thread::get_id();
-        std::vector<PortPtr> waiting;
-        {
-            Record rec = lockRecord(self, true);
-            if (!rec) {
-                return true;
-            }
-            for (const auto& q : rec->queues) {
-                if (q->receiveTh != self && q->ports.first->hasOverflow()) {
-                    waiting.push_back(q->ports.first);
-                }
-            }
+        std::vector<PortPtr> overflowed;
+        if (Record rec = lockRecord(self, true)) {
+            overflowed = overflowedPorts(rec.get(), self);
         }
-        uint64_t rounds = 0;
-        for (const PortPtr& port : waiting) {
-            while (port->hasOverflow()) {
-                detail::sleepPendingInterval();
-                port->flushOverflow();
-                if (++rounds == AsyncConfig::pendingWaitRounds) {
-                    return false;
-                }
-            }
-        }
-        return true;
+        return overflowed.empty() || waitForOverflow(overflowed);
     }
 
+    // Pooled calls travel without a reference count of their own: the pool owns them, and a message
+    // is only ever opened while its channel is pinned, so no count bounces between the threads.
     std::shared_ptr<ReceiverCall> acquireCall()
     {
         uint64_t k = m_callPoolCount.load(std::memory_order_acquire);
         if (k != 0) {
+            // Calls come back in about the order they went out, so the one after the last taken is
+            // the likeliest free; when the first few probes are busy the whole pool usually is.
+            const uint64_t probes = std::min<uint64_t>(k, 8);
             uint64_t start = m_callHint.load(std::memory_order_relaxed) % k;
-            for (uint64_t n = 0; n < k; ++n) {
+            for (uint64_t n = 0; n < probes; ++n) {
                 uint64_t i = (start + n) % k;
-                const std::shared_ptr<ReceiverCall>& c = m_callPool[i];
+                ReceiverCall* c = m_callPool[i].get();
                 if (!c->busy.load(std::memory_order_relaxed) && c->tryAcquire()) {
                     m_callHint.store(i + 1, std::memory_order_relaxed);
-                    return c;
+                    return unowned(c);
                 }
             }
         }
@@ -349,7 +359,7 @@ public:
                 c->busy.store(true, std::memory_order_relaxed);
                 m_callPool[n] = c;
                 m_callPoolCount.store(n + 1, std::memory_order_release);
-                return c;
+                return unowned(c.get());
             }
         }
         // Pool full: a one-off call, freed with the last message holding it.
@@ -447,6 +457,46 @@ public:
     }
 
 private:
+    static std::shared_ptr<ReceiverCall> unowned(ReceiverCall* call)
+    {
+        return std::shared_ptr<ReceiverCall>(std::shared_ptr<ReceiverCall>(), call);
+    }
+
+    static std::vector<PortPtr> overflowedPorts(ThreadData* td, const std::thread::id& self)
+    {
+        std::vector<PortPtr> ports;
+        for (const auto& q : td->queues) {
+            if (q->receiveTh != self && q->ports.first->hasOverflow()) {
+                ports.push_back(q->ports.first);
+            }
+        }
+        return ports;
+    }
+
+    static bool waitForOverflow(const std::vector<PortPtr>& ports)
+    {
+        uint64_t rounds = 0;
+        for (const PortPtr& port : ports) {
+            // A draining receiver frees the ring (or takes the overflow) within microseconds, or a
+            // little later when it was preempted; only a receiver that does not drain at all costs
+            // the full rounds.
+            if (detail::waitShortly([&port] {
+                    port->flushOverflow();
+                    return !port->hasOverflow();
+                })) {
+                continue;
+            }
+            while (port->hasOverflow()) {
+                detail::sleepPendingInterval();
+                port->flushOverflow();
+                if (++rounds == AsyncConfig::pendingWaitRounds) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
     ThreadData* findSlot(const std::thread::id& id) const
     {
         uint64_t count = m_threadsCount.load(std::memory_order_acquire);
@@ -646,21 +696,24 @@ private:
         }
     }
 
-    std::atomic<uint64_t> m_threadsCount { 0 };
-    std::mutex m_slotMutex;
+    // Read on every operation by every thread; written only when a slot or pool entry is filled or a
+    // subscription changes.
+    alignas(64) std::atomic<uint64_t> m_threadsCount { 0 };
     std::vector<std::unique_ptr<ThreadData>> m_threads;
-
     std::atomic<uint64_t> m_callPoolCount { 0 };
-    std::atomic<uint64_t> m_callHint { 0 };
-    std::mutex m_callPoolMutex;
     std::vector<std::shared_ptr<ReceiverCall>> m_callPool;
-
     std::atomic<int32_t> m_receiversTotal { 0 };
     std::string m_name;
     uint64_t m_maxThreads = AsyncConfig::defaultMaxThreads;
     uint64_t m_queueCapacity = AsyncConfig::defaultQueueCapacity;
     bool m_waitPendingOnSend = AsyncConfig::defaultWaitPendingOnSend;
     bool m_warnIfPendingLeft = AsyncConfig::defaultWarnIfPendingLeft;
+
+    // Written by senders.
+    alignas(64) std::atomic<uint64_t> m_callHint { 0 };
+
+    alignas(64) std::mutex m_slotMutex;
+    std::mutex m_callPoolMutex;
     std::mutex m_reuseMutex;
 };
 
@@ -682,12 +735,7 @@ public:
 
     void send(const T&... args) { send(DeliveryMode::DirectOnSameThread, args...); }
 
-    void send(DeliveryMode mode, const T&... args)
-    {
-        // A handler may drop the last handle; the channel stays alive until the send is done.
-        std::shared_ptr<Impl> impl = m_data->main;
-        impl->send(mode, args...);
-    }
+    void send(DeliveryMode mode, const T&... args) { m_data->main->send(mode, args...); }
 
     // Runs `handler` on the calling thread. A receiver subscribed twice on one thread keeps its first
     // handler, unless `replace` is set.

@@ -137,7 +137,12 @@ private:
         // so a zero count lets the common case stay lock-free.
         if (!hasOverflow()) {
             uint64_t head = m_head.load(std::memory_order_relaxed);
-            if (head - m_tail.load(std::memory_order_acquire) < m_capacity) {
+            // The reader's index is read again only when the ring looks full, so the writer does
+            // not pull the reader's cache line on every message.
+            if (head - m_cachedTail >= m_capacity) {
+                m_cachedTail = m_tail.load(std::memory_order_acquire);
+            }
+            if (head - m_cachedTail < m_capacity) {
                 m_ring[head & m_mask] = std::forward<M>(msg);
                 m_head.store(head + 1, std::memory_order_release);
                 return;
@@ -202,6 +207,7 @@ private:
     std::vector<Msg> m_ring;
 
     alignas(64) std::atomic<uint64_t> m_head { 0 };
+    uint64_t m_cachedTail = 0; // the writer's copy of m_tail
     alignas(64) std::atomic<uint64_t> m_tail { 0 };
 
     alignas(64) std::vector<Msg> m_readBuffer;
