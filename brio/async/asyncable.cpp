@@ -3,6 +3,8 @@
 #include <atomic>
 #include <vector>
 
+#include "brio/logger/log.h"
+
 namespace brio::async {
 namespace {
 uint64_t nextAsyncableId()
@@ -62,6 +64,8 @@ void connectAsyncable(const Asyncable* receiver, Asyncable::IConnectable* connec
     key.threadId = std::this_thread::get_id();
     key.connectable = connectable;
     key.link = connectable->weak_from_this();
+    // A connectable that no shared pointer owns could not be told of this receiver's destruction.
+    ASSERT_X(!key.link.expired());
 
     std::lock_guard lock(receiver->mutex);
     auto it = receiver->connections.find(key);

@@ -28,7 +28,7 @@ void reportThreadPoolExhausted(const std::string& channelName, const std::thread
     std::cout << "channel: " << nameOrDefault(channelName) << std::endl;
     std::cout << "required thread: " << threadIdText(wanted) << std::endl;
     std::cout << "current state:" << std::endl;
-    std::cout << state << std::endl;
+    std::cout << state << std::flush;
 }
 
 void reportPendingLeft(const std::string& channelName)

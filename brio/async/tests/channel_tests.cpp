@@ -390,7 +390,7 @@ TEST(Channel, SlotPoolExhaustionIsReported)
         + "\n"
           "receivers: 1\n"
           "queues: 0\n"
-          "\n\n";
+          "\n";
     EXPECT_EQ(out, expected);
     EXPECT_EQ(channel.impl().receiversTotal(), 1); // the main thread's subscription was not taken
 
@@ -537,4 +537,44 @@ TEST(Channel, ManySendersOneReceiverKeepPerSenderOrder)
             ASSERT_EQ(values[i], i);
         }
     }
+}
+
+TEST(Channel, ReceiversOnManyThreadsComeAndGoConcurrently)
+{
+    // Each thread subscribes, churns a second receiver, drains its own queues until it has every
+    // message, and leaves; the main thread only sends.
+    Channel<int> channel;
+    constexpr int threadCount = 6;
+    constexpr int messages = 2000;
+    std::latch subscribed(threadCount);
+    std::vector<std::vector<int>> got(threadCount);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&, t] {
+            Receiver r;
+            channel.subscribe(&r, [&, t](int v) { got[t].push_back(v); });
+            subscribed.count_down();
+            while (got[t].size() < size_t(messages)) {
+                {
+                    Receiver passing;
+                    channel.subscribe(&passing, [](int) {});
+                }
+                threadQueuePool().drainCurrent();
+            }
+        });
+    }
+    subscribed.wait();
+    for (int i = 0; i < messages; ++i) {
+        channel.send(i);
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    for (int t = 0; t < threadCount; ++t) {
+        ASSERT_EQ(got[t].size(), size_t(messages));
+        for (int i = 0; i < messages; ++i) {
+            ASSERT_EQ(got[t][i], i);
+        }
+    }
+    EXPECT_EQ(channel.impl().receiversTotal(), 0);
 }
