@@ -2,61 +2,14 @@
 
 #include <stdexcept>
 
-#include <wx/strconv.h>
-
-std::string Utf8FromWxString(const wxString& text)
-{
-    if (text.empty()) {
-        return {};
-    }
-    size_t length = 0;
-    const wxCharBuffer buffer = wxConvUTF8.cWC2MB(text.wc_str(), text.length(), &length);
-    if (!buffer.data()) {
-        return {};
-    }
-    return std::string(buffer.data(), length);
-}
-
-wxString WxStringFromUtf8(std::string_view text)
-{
-    if (text.empty()) {
-        return {};
-    }
-    // Strict: an invalid byte fails the whole text instead of being mapped to something else.
-    const wxMBConvUTF8 converter(wxMBConvUTF8::MAP_INVALID_UTF8_NOT);
-    size_t length = 0;
-    const wxWCharBuffer buffer = converter.cMB2WC(text.data(), text.size(), &length);
-    if (!buffer.data()) {
-        return {};
-    }
-    return wxString(buffer.data(), length);
-}
-
-wxString WxStringFromUtf8(const std::string& text)
-{
-    return WxStringFromUtf8(std::string_view(text));
-}
-
-wxString WxStringFromUtf8(const char* text)
-{
-    return text ? WxStringFromUtf8(std::string_view(text)) : wxString();
-}
-
 namespace {
-[[noreturn]] void throwBadUtf8()
-{
-    throw std::range_error("invalid UTF-8 sequence");
-}
+enum class Truncated { Drop, Fail };
 
-bool isContinuation(unsigned char byte)
+// Strict UTF-8: overlong forms, surrogates and code points above U+10FFFF are refused.
+// Returns false on a bad sequence.
+bool decodeUtf8(std::string_view text, std::wstring& result, Truncated truncated)
 {
-    return (byte & 0xC0) == 0x80;
-}
-} // namespace
-
-std::wstring WideFromUtf8(std::string_view text)
-{
-    std::wstring result;
+    result.clear();
     result.reserve(text.size());
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const size_t size = text.size();
@@ -84,25 +37,94 @@ std::wstring WideFromUtf8(std::string_view text)
             codePoint = lead & 0x07;
             minimum = 0x10000;
         } else {
-            throwBadUtf8();
+            return false;
         }
         size_t j = 1;
         for (; j <= extra && i + j < size; ++j) {
             const unsigned char byte = bytes[i + j];
-            if (!isContinuation(byte)) {
-                throwBadUtf8();
+            if ((byte & 0xC0) != 0x80) {
+                return false;
             }
             codePoint = (codePoint << 6) | (byte & 0x3F);
         }
         if (j <= extra) {
-            // A sequence cut off by the end of the input is dropped, not reported.
-            break;
+            return truncated == Truncated::Drop;
         }
         if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-            throwBadUtf8();
+            return false;
         }
         result.push_back(wchar_t(codePoint));
         i += extra + 1;
+    }
+    return true;
+}
+
+// Returns false for surrogates and values outside Unicode.
+bool encodeUtf8(const wchar_t* text, size_t length, std::string& result)
+{
+    result.clear();
+    result.reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+        const auto codePoint = static_cast<char32_t>(text[i]);
+        if (codePoint < 0x80) {
+            result.push_back(char(codePoint));
+        } else if (codePoint < 0x800) {
+            result.push_back(char(0xC0 | (codePoint >> 6)));
+            result.push_back(char(0x80 | (codePoint & 0x3F)));
+        } else if (codePoint < 0x10000) {
+            if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+                return false;
+            }
+            result.push_back(char(0xE0 | (codePoint >> 12)));
+            result.push_back(char(0x80 | ((codePoint >> 6) & 0x3F)));
+            result.push_back(char(0x80 | (codePoint & 0x3F)));
+        } else if (codePoint <= 0x10FFFF) {
+            result.push_back(char(0xF0 | (codePoint >> 18)));
+            result.push_back(char(0x80 | ((codePoint >> 12) & 0x3F)));
+            result.push_back(char(0x80 | ((codePoint >> 6) & 0x3F)));
+            result.push_back(char(0x80 | (codePoint & 0x3F)));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+std::string Utf8FromWxString(const wxString& text)
+{
+    std::string result;
+    if (!encodeUtf8(text.wc_str(), text.length(), result)) {
+        return {};
+    }
+    return result;
+}
+
+wxString WxStringFromUtf8(std::string_view text)
+{
+    std::wstring wide;
+    if (!decodeUtf8(text, wide, Truncated::Fail)) {
+        return {};
+    }
+    return wxString(wide.data(), wide.size());
+}
+
+wxString WxStringFromUtf8(const std::string& text)
+{
+    return WxStringFromUtf8(std::string_view(text));
+}
+
+wxString WxStringFromUtf8(const char* text)
+{
+    return text ? WxStringFromUtf8(std::string_view(text)) : wxString();
+}
+
+std::wstring WideFromUtf8(std::string_view text)
+{
+    std::wstring result;
+    // A sequence cut off by the end of the input is dropped, not reported.
+    if (!decodeUtf8(text, result, Truncated::Drop)) {
+        throw std::range_error("invalid UTF-8 sequence");
     }
     return result;
 }
@@ -120,29 +142,8 @@ std::wstring WideFromUtf8(const char* text)
 std::string Utf8FromWide(std::wstring_view text)
 {
     std::string result;
-    result.reserve(text.size());
-    for (const wchar_t unit : text) {
-        const auto codePoint = static_cast<char32_t>(unit);
-        if (codePoint < 0x80) {
-            result.push_back(char(codePoint));
-        } else if (codePoint < 0x800) {
-            result.push_back(char(0xC0 | (codePoint >> 6)));
-            result.push_back(char(0x80 | (codePoint & 0x3F)));
-        } else if (codePoint < 0x10000) {
-            if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
-                throw std::range_error("surrogate code point has no UTF-8 form");
-            }
-            result.push_back(char(0xE0 | (codePoint >> 12)));
-            result.push_back(char(0x80 | ((codePoint >> 6) & 0x3F)));
-            result.push_back(char(0x80 | (codePoint & 0x3F)));
-        } else if (codePoint <= 0x10FFFF) {
-            result.push_back(char(0xF0 | (codePoint >> 18)));
-            result.push_back(char(0x80 | ((codePoint >> 12) & 0x3F)));
-            result.push_back(char(0x80 | ((codePoint >> 6) & 0x3F)));
-            result.push_back(char(0x80 | (codePoint & 0x3F)));
-        } else {
-            throw std::range_error("code point above U+10FFFF");
-        }
+    if (!encodeUtf8(text.data(), text.size(), result)) {
+        throw std::range_error("text outside Unicode has no UTF-8 form");
     }
     return result;
 }

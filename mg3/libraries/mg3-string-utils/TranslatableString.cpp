@@ -43,7 +43,7 @@ QString TranslatableString::render(bool translate) const
     }
     for (const ArgPtr& arg : m_args) {
         if (arg) {
-            text = arg->apply(text);
+            text = translate ? arg->apply(text) : arg->applyUntranslated(text);
         }
     }
     for (const Piece& piece : m_pieces) {

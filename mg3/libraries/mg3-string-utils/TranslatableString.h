@@ -20,6 +20,8 @@ public:
     public:
         virtual ~IArg() = default;
         virtual QString apply(const QString& text) const = 0;
+        //! For untranslated rendering; only arguments that are texts themselves differ.
+        virtual QString applyUntranslated(const QString& text) const { return apply(text); }
         virtual bool equals(const IArg& other) const = 0;
     };
 
@@ -118,6 +120,15 @@ public:
         } else {
             // No field width, space fill: the plain decimal or text.
             return text.arg(m_value);
+        }
+    }
+
+    QString applyUntranslated(const QString& text) const override
+    {
+        if constexpr (std::is_same_v<T, TranslatableString>) {
+            return text.arg(m_value.untranslated());
+        } else {
+            return apply(text);
         }
     }
 
