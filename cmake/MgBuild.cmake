@@ -85,10 +85,20 @@ function(mg_add_gtest name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES
-            LABELS "${ARG_LABELS}"
-            ENVIRONMENT "${MG_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}"
-            TIMEOUT ${ARG_TIMEOUT})
+        TEST_LIST ${name}_TESTS)
+    # List-valued properties passed through gtest_discover_tests lose their separators (every
+    # variable after the first became a property name). Set them from a script of our own that
+    # CTest runs after discovery; bracket arguments keep each list whole.
+    set(_env ${MG_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
+    set(_props_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+    file(WRITE ${_props_file}
+        "if(${name}_TESTS)\n"
+        "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+        "    ENVIRONMENT [==[${_env}]==]\n"
+        "    LABELS [==[${ARG_LABELS}]==]\n"
+        "    TIMEOUT ${ARG_TIMEOUT})\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_props_file})
     set_property(GLOBAL APPEND PROPERTY MG_TEST_TARGETS ${name})
 endfunction()
 
