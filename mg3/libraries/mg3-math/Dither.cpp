@@ -1,5 +1,7 @@
 #include "Dither.h"
 
+#include "Prefs.h"
+
 #include <wx/debug.h>
 
 #include <algorithm>
@@ -191,6 +193,27 @@ bool NarrowContiguous(
     return false;
 }
 } // namespace
+
+namespace {
+EnumValueSymbols DitherChoices()
+{
+    return {
+        { wxT("None"), TranslatableString { "math", "None" } },
+        { wxT("Rectangle"), TranslatableString { "math", "Rectangle" } },
+        { wxT("Triangle"), TranslatableString { "math", "Triangle", "dither" } },
+        { wxT("Shaped"), TranslatableString { "math", "Shaped" } },
+    };
+}
+
+const std::vector<DitherType> DitherValues { DitherType::none, DitherType::rectangle, DitherType::triangle,
+    DitherType::shaped };
+} // namespace
+
+EnumSetting<DitherType> Dither::FastSetting { wxT("Quality/DitherAlgorithmChoice"), DitherChoices(), 0, DitherValues,
+    wxT("Quality/DitherAlgorithm") };
+
+EnumSetting<DitherType> Dither::BestSetting { wxT("Quality/HQDitherAlgorithmChoice"), DitherChoices(), 3, DitherValues,
+    wxT("Quality/HQDitherAlgorithm") };
 
 Dither::Dither(std::uint32_t seed)
 {

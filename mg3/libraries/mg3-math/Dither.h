@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+template<typename Enum>
+class EnumSetting;
+
 enum class DitherType : int {
     none = 0,
     rectangle = 1,
@@ -34,6 +37,10 @@ public:
     //! Converts len samples; strides count samples. Triangle and shaped dither start afresh at each call.
     void Apply(DitherType ditherType, constSamplePtr source, sampleFormat sourceFormat, samplePtr dest,
         sampleFormat destFormat, size_t len, unsigned int sourceStride = 1, unsigned int destStride = 1);
+
+    //! The user's dither where speed matters, and where quality matters
+    static EnumSetting<DitherType> FastSetting;
+    static EnumSetting<DitherType> BestSetting;
 
     static constexpr int BufferLength = 8;
     static constexpr int BufferMask = BufferLength - 1;

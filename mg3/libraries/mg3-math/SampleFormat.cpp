@@ -1,6 +1,7 @@
 #include "SampleFormat.h"
 #include "Dither.h"
 
+#include "Prefs.h"
 #include "TranslatableString.h"
 
 #include <wx/debug.h>
@@ -33,6 +34,12 @@ TranslatableString SampleFormatName(sampleFormat format)
     default:
         return { "math", "Unknown format" };
     }
+}
+
+void RefreshDefaultDithers()
+{
+    LowQualityDither = Dither::FastSetting.ReadEnum();
+    HighQualityDither = Dither::BestSetting.ReadEnum();
 }
 
 void CopySamples(constSamplePtr src, sampleFormat srcFormat, samplePtr dst, sampleFormat dstFormat, size_t len,

@@ -4,6 +4,8 @@
 #include "TranslatableString.h"
 
 #include "FailedChecks.h"
+#include "IniSettings.h"
+#include "Prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,13 @@
 #include <vector>
 
 namespace {
+// The text stored under a key, as the settings file holds it
+wxString StoredText(testsupport::InstalledIniSettings& settings, const wxString& key)
+{
+    wxString value;
+    settings.Store().Read(key, &value);
+    return value;
+}
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
@@ -324,4 +333,25 @@ TEST(SampleFormat, NamesAndSizes)
     EXPECT_EQ(SAMPLE_SIZE(int16Sample), 2u);
     EXPECT_EQ(SAMPLE_SIZE(int24Sample), 4u);
     EXPECT_EQ(SAMPLE_SIZE(floatSample), 4u);
+}
+
+TEST(SampleFormat, DefaultDithersFollowTheSettings)
+{
+    testsupport::InstalledIniSettings settings;
+    RefreshDefaultDithers();
+    EXPECT_EQ(LowQualityDither.load(), DitherType::none);
+    EXPECT_EQ(HighQualityDither.load(), DitherType::shaped);
+
+    Dither::FastSetting.WriteEnum(DitherType::triangle);
+    Dither::BestSetting.WriteEnum(DitherType::rectangle);
+    RefreshDefaultDithers();
+    EXPECT_EQ(LowQualityDither.load(), DitherType::triangle);
+    EXPECT_EQ(HighQualityDither.load(), DitherType::rectangle);
+    EXPECT_EQ(StoredText(settings, wxT("Quality/DitherAlgorithmChoice")), wxT("Triangle"));
+    EXPECT_STREQ(Dither::BestSetting.GetSymbols()[2].Msgid().disambiguation(), "dither");
+    EXPECT_EQ(Dither::BestSetting.GetSymbols()[2].Msgid().translation(), "Triangle");
+
+    Dither::FastSetting.WriteEnum(DitherType::none);
+    Dither::BestSetting.WriteEnum(DitherType::shaped);
+    RefreshDefaultDithers();
 }
