@@ -1,6 +1,7 @@
 #include "Dither.h"
 #include "Resample.h"
 
+#include "FailedChecks.h"
 #include "IniSettings.h"
 #include "Prefs.h"
 
@@ -164,6 +165,22 @@ TEST_F(ResampleTest, QualityChoiceSelectsTheRecipe)
     };
     EXPECT_LT(aliasLevel(3), -120);
     EXPECT_GT(aliasLevel(0), -60);
+}
+
+// soxr refuses a zero output rate: the failure is reported, and the resampler takes its input and
+// gives nothing, so callers that feed until the input is used, or drain until nothing comes, finish
+TEST_F(ResampleTest, UnusableRatioIsReportedAndProducesNothing)
+{
+    FailedChecks checks;
+    Resample broken { true, 0.0, 0.0 };
+    EXPECT_EQ(checks.conditions().size(), 1u);
+    const auto input = Sine(100, 440, 44100);
+    std::vector<float> out(100, 7.0f);
+    EXPECT_EQ(broken.Process(1.0, input.data(), input.size(), false, out.data(), out.size()),
+        std::make_pair(size_t { 100 }, size_t { 0 }));
+    EXPECT_EQ(
+        broken.Process(1.0, nullptr, 0, true, out.data(), out.size()), std::make_pair(size_t { 0 }, size_t { 0 }));
+    EXPECT_EQ(out, std::vector<float>(100, 7.0f));
 }
 
 TEST_F(ResampleTest, BothMethodsDefaultToBestQuality)

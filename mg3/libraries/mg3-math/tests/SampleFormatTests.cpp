@@ -318,6 +318,13 @@ TEST(SampleBuffers, ClearReverseAndLimit)
     ReverseSamples(reinterpret_cast<char*>(s.data()), int16Sample, 0, 3);
     EXPECT_EQ(s, (std::vector<std::int16_t> { 3, 2, 1 }));
 
+    // No valid format has samples over 4 bytes; such a size is reported and nothing moves
+    FailedChecks checks;
+    std::vector<double> wide { 1, 2 };
+    ReverseSamples(reinterpret_cast<char*>(wide.data()), static_cast<sampleFormat>(0x00080001), 0, 2);
+    EXPECT_EQ(wide, (std::vector<double> { 1, 2 }));
+    EXPECT_EQ(checks.conditions(), std::vector<std::string> { "static_cast<size_t>(size) <= fixedSize" });
+
     EXPECT_EQ(LimitSampleBufferSize(512, 100), 100u);
     EXPECT_EQ(LimitSampleBufferSize(512, -5), 0u);
     EXPECT_EQ(LimitSampleBufferSize(512, sampleCount { 1000000000000LL }), 512u);
