@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include "CodeConversions.h"
@@ -75,8 +76,11 @@ FilePath JoinedFile(const FilePath& directory, const wxString& name)
 
 FilePath MakeDirectory(const FilePath& path)
 {
-    if (!wxDirExists(path))
+    if (!wxDirExists(path)) {
+        // A failure surfaces at the caller's first file operation inside the folder.
+        wxLogNull quiet;
         wxFileName::Mkdir(path, 0777, wxPATH_MKDIR_FULL);
+    }
     return path;
 }
 
