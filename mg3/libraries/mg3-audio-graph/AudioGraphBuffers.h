@@ -12,7 +12,7 @@ class Buffers
 {
 public:
     //! No channels yet; bufferSize and blockSize both blockSize
-    explicit Buffers(size_t blockSize = 512);
+    explicit Buffers(size_t blockSize);
     Buffers(unsigned nChannels, size_t blockSize, size_t nBlocks, size_t padding = 0);
 
     unsigned ChannelCount() const { return static_cast<unsigned>(mBuffers.size()); }
