@@ -127,7 +127,11 @@ function(mg_add_fuzzer name)
 endfunction()
 
 # Links <lib> into <target> whole, so objects that only register themselves survive.
+# A target left out of this build (tests filtered by label, tests off) is skipped.
 function(mg_link_whole_archive target scope lib)
+    if(NOT TARGET ${target})
+        return()
+    endif()
     target_link_libraries(${target} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
 endfunction()
 
