@@ -1,9 +1,12 @@
-// Real FFT throughput: the engine's SIMD FFT beside FFTW (single precision, FFTW_MEASURE plans).
+// Real FFT throughput (transforms per second): the SIMD FFT of the stretcher and the engine's packed
+// radix-2 FFT, each beside FFTW (single precision, FFTW_MEASURE plans) in the same run.
+#include "FFT.h"
 #include "SimdFft.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -37,6 +40,23 @@ void SimdRealForward(benchmark::State& state)
     DestroySimdFftSetup(setup);
 }
 
+void PackedRealForward(benchmark::State& state)
+{
+    const int N = int(state.range(0));
+    auto param = GetFFTParam(N);
+    std::vector<float> source(N), buffer(N);
+    Fill(source.data(), N);
+    for (auto _ : state) {
+        // The packed transform works in place: restore the input each time (a copy FFTW does not pay,
+        // so this slightly favours the peer).
+        std::copy(source.begin(), source.end(), buffer.begin());
+        RealFFTPacked(buffer.data(), *param);
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void FftwRealForward(benchmark::State& state)
 {
     const int N = int(state.range(0));
@@ -57,6 +77,7 @@ void FftwRealForward(benchmark::State& state)
 } // namespace
 
 BENCHMARK(SimdRealForward)->RangeMultiplier(2)->Range(256, 16384);
+BENCHMARK(PackedRealForward)->RangeMultiplier(2)->Range(256, 16384);
 BENCHMARK(FftwRealForward)->RangeMultiplier(2)->Range(256, 16384);
 
 BENCHMARK_MAIN();

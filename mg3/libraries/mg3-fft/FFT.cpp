@@ -1,9 +1,13 @@
 #include "FFT.h"
 
+#include "SimdFft.h"
+
 #include <wx/debug.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -100,6 +104,76 @@ FFTParam* NewTables(size_t NumSamples)
         h->SinTable[h->BitReversed[i] + 1] = float(-std::cos(2 * M_PI * double(i) / double(2 * P)));
     }
     return h;
+}
+// From 32 points on, the packed transforms run on the SIMD FFT and only scatter its canonical
+// spectrum into the packed layout: the same contract, several times faster than the radix-2 passes.
+class SimdPlans
+{
+public:
+    ~SimdPlans()
+    {
+        for (auto plan : mPlans) {
+            DestroySimdFftSetup(plan);
+        }
+    }
+
+    const SimdFftSetup* For(size_t N)
+    {
+        if (N < 32 || N > (size_t(1) << 30)) {
+            return nullptr;
+        }
+        const int bits = NumberOfBitsNeeded(N);
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (!mPlans[bits]) {
+            mPlans[bits] = NewSimdFftSetup(int(N), SimdFftReal);
+        }
+        return mPlans[bits];
+    }
+
+private:
+    std::mutex mMutex;
+    std::array<SimdFftSetup*, 31> mPlans {};
+};
+
+SimdPlans& Plans()
+{
+    static SimdPlans plans;
+    return plans;
+}
+
+//! A per-thread aligned buffer that only grows, so transforms allocate nothing once warmed up.
+class ThreadScratch
+{
+public:
+    ~ThreadScratch() { SimdFftAlignedFree(mData); }
+    float* Get(size_t floats)
+    {
+        if (floats > mSize) {
+            SimdFftAlignedFree(mData);
+            mData = static_cast<float*>(SimdFftAlignedMalloc(floats * sizeof(float)));
+            mSize = floats;
+        }
+        return mData;
+    }
+
+private:
+    float* mData = nullptr;
+    size_t mSize = 0;
+};
+
+thread_local ThreadScratch tSpectrum;
+thread_local ThreadScratch tWork;
+thread_local ThreadScratch tInput;
+
+// The SIMD FFT needs 16-byte aligned data; copy when the caller's buffer is not.
+const float* AlignedInput(const float* buffer, size_t N)
+{
+    if (reinterpret_cast<uintptr_t>(buffer) % 16 == 0) {
+        return buffer;
+    }
+    float* copy = tInput.Get(N);
+    std::copy(buffer, buffer + N, copy);
+    return copy;
 }
 } // namespace
 
@@ -200,6 +274,18 @@ bool ComplexFFT(
 void RealFFTPacked(float* buffer, const FFTParam& h)
 {
     const size_t P = h.Points;
+    const int* rev = h.BitReversed.get();
+    if (auto plan = Plans().For(2 * P)) {
+        float* spectrum = tSpectrum.Get(2 * P);
+        SimdFftTransformOrdered(plan, AlignedInput(buffer, 2 * P), spectrum, tWork.Get(2 * P), SimdFftForward);
+        buffer[0] = spectrum[0];
+        buffer[1] = spectrum[1];
+        for (size_t k = 1; k < P; ++k) {
+            buffer[rev[k]] = spectrum[2 * k];
+            buffer[rev[k] + 1] = spectrum[2 * k + 1];
+        }
+        return;
+    }
     const float* sinTable = h.SinTable.get();
     float* const end = buffer + 2 * P;
 
@@ -226,7 +312,6 @@ void RealFFTPacked(float* buffer, const FFTParam& h)
         }
     }
 
-    const int* rev = h.BitReversed.get();
     for (size_t k = 1, j = P - 1; k < j; ++k, --j) {
         const int a = rev[k], b = rev[j];
         const float s = sinTable[a], c = sinTable[a + 1];
@@ -253,6 +338,17 @@ void InverseRealFFTPacked(float* buffer, const FFTParam& h)
     const size_t P = h.Points;
     const float* sinTable = h.SinTable.get();
     const int* rev = h.BitReversed.get();
+    if (auto plan = Plans().For(2 * P)) {
+        // The natural-order input is the SIMD FFT's canonical layout.
+        float* signal = tSpectrum.Get(2 * P);
+        SimdFftTransformOrdered(plan, AlignedInput(buffer, 2 * P), signal, tWork.Get(2 * P), SimdFftBackward);
+        const float scale = 1.0f / float(2 * P);
+        for (size_t j = 0; j < P; ++j) {
+            buffer[rev[j]] = signal[2 * j] * scale;
+            buffer[rev[j] + 1] = signal[2 * j + 1] * scale;
+        }
+        return;
+    }
 
     for (size_t p = 1, q = P - 1, r = 1; p < q; ++p, --q, ++r) {
         const float s = sinTable[rev[r]], c = sinTable[rev[r] + 1];

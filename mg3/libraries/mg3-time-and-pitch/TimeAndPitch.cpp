@@ -1,5 +1,6 @@
 #include "TimeAndPitch.h"
 
+#include "PhaseMath.h"
 #include "RealFft.h"
 
 #include <algorithm>
@@ -381,11 +382,7 @@ void TimeAndPitch::ProcessHop(int hopA, int hopS)
             power[j] = std::norm(d->spectra[0][j]);
         }
         for (int c = 0; c < C; ++c) {
-            const std::complex<float>* s = d->spectra[c];
-            float* phase = d->phase[c];
-            for (int j = 0; j < B; ++j) {
-                phase[j] = std::atan2(s[j].imag(), s[j].real());
-            }
+            ComputePhases(d->spectra[c], d->phase[c], B);
         }
         if (mTimbreCallback) {
             mTimbreCallback(1 / mPitchFactor, d->spectra[0], power);
@@ -396,13 +393,11 @@ void TimeAndPitch::ProcessHop(int hopA, int hopS)
         PropagatePhases(float(hopA), float(hopS), C);
         for (int c = 0; c < C; ++c) {
             float* psi = d->synthesisPhase[c];
-            const float* phase = d->phase[c];
-            std::complex<float>* s = d->spectra[c];
             for (int j = 0; j < B; ++j) {
                 psi[j] = WrapPhase(psi[j]);
-                const float angle = psi[j] - phase[j];
-                s[j] *= std::complex<float>(std::cos(angle), std::sin(angle));
             }
+            // The bin keeps its magnitude and takes the synthesis phase; phase added by the hooks stays.
+            RotateBins(d->spectra[c], psi, d->phase[c], B);
         }
         d->fft.Inverse(d->spectra, frames);
         const float scale = 1.0f / float(N);
