@@ -259,3 +259,31 @@ TEST(TimeAndPitchCore, halfSwapRotatesByHalf)
     EXPECT_EQ(std::vector<float>(v, v + 6), (std::vector<float> { 3, 4, 5, 0, 1, 2 }));
 }
 } // namespace
+
+namespace {
+std::vector<float> ShiftedSine(double pitch, bool reduceImaging)
+{
+    quill::TimeAndPitch core(4096, reduceImaging, {});
+    core.Prepare(1, 1024);
+    core.SetRatios(1, pitch);
+    return RunCore(core, { Sine(440, 44100, 100000) }, 60000).output[0];
+}
+
+TEST(TimeAndPitchCore, imagingReductionOnlyTouchesTheImageBandOfDownwardShifts)
+{
+    // Upwards it never runs.
+    EXPECT_EQ(ShiftedSine(2, true), ShiftedSine(2, false));
+
+    // Downwards it scrambles only the faint images above the resampled band: the tone is untouched.
+    const auto on = ShiftedSine(0.5, true), off = ShiftedSine(0.5, false);
+    std::vector<float> difference(on.size());
+    for (size_t i = 0; i < on.size(); ++i) {
+        difference[i] = on[i] - off[i];
+    }
+    const double signal = Rms(on.data() + 10000, 50000);
+    const double changed = Rms(difference.data() + 10000, 50000);
+    EXPECT_GT(changed, 0.0);
+    EXPECT_LT(changed, 0.01 * signal);
+    EXPECT_NEAR(ZeroCrossingFrequency(on.data() + 10000, 50000, 44100), 220, 0.5);
+}
+} // namespace
