@@ -68,13 +68,19 @@ bool XMLFileReader::Parse(XMLTagHandler* baseHandler, const wxString& fileName)
     mBaseHandler = baseHandler;
 
     constexpr size_t bufferSize = 16384;
-    char buffer[bufferSize];
     bool done = false;
     while (!done) {
+        // Read straight into the parser's own buffer, saving a copy of every piece.
+        void* buffer = XML_GetBuffer(mParser, int(bufferSize));
+        if (!buffer) {
+            SetParseError();
+            std::fclose(file);
+            return false;
+        }
         const size_t len = std::fread(buffer, 1, bufferSize, file);
         // A short read ends the document; a file of whole pieces ends with an empty final one.
         done = len < bufferSize;
-        if (!FeedParser(buffer, len, done)) {
+        if (XML_ParseBuffer(mParser, int(len), done ? 1 : 0) == XML_STATUS_ERROR) {
             SetParseError();
             std::fclose(file);
             return false;
