@@ -1,5 +1,6 @@
 #include "Base64.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -57,30 +58,41 @@ wxString Encode(const void* data, int length)
     }
     const auto* in = static_cast<const uint8_t*>(data);
     const auto count = size_t(length);
-    std::wstring out;
-    out.resize((count + 2) / 3 * 4);
-    wchar_t* p = out.data();
+    wxString result;
+    result.reserve((count + 2) / 3 * 4);
+
+    // Characters are made in a small buffer and appended in pieces, so the result is written
+    // once and never copied or zero-filled.
+    constexpr size_t groupsPerPiece = 1024;
+    wchar_t piece[groupsPerPiece * 4];
     size_t i = 0;
-    for (; i + 3 <= count; i += 3) {
-        const uint32_t group = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8) | in[i + 2];
-        p[0] = wchar_t(alphabet[group >> 18]);
-        p[1] = wchar_t(alphabet[(group >> 12) & 63]);
-        p[2] = wchar_t(alphabet[(group >> 6) & 63]);
-        p[3] = wchar_t(alphabet[group & 63]);
-        p += 4;
+    while (i + 3 <= count) {
+        wchar_t* p = piece;
+        const size_t groups = std::min(groupsPerPiece, (count - i) / 3);
+        for (size_t g = 0; g < groups; ++g, i += 3, p += 4) {
+            const uint32_t group = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8) | in[i + 2];
+            p[0] = wchar_t(alphabet[group >> 18]);
+            p[1] = wchar_t(alphabet[(group >> 12) & 63]);
+            p[2] = wchar_t(alphabet[(group >> 6) & 63]);
+            p[3] = wchar_t(alphabet[group & 63]);
+        }
+        result.append(piece, size_t(p - piece));
     }
+    wchar_t* p = piece;
     if (count - i == 1) {
         p[0] = wchar_t(alphabet[in[i] >> 2]);
         p[1] = wchar_t(alphabet[(in[i] & 3) << 4]);
         p[2] = '=';
         p[3] = '=';
+        result.append(piece, 4);
     } else if (count - i == 2) {
         p[0] = wchar_t(alphabet[in[i] >> 2]);
         p[1] = wchar_t(alphabet[((in[i] & 3) << 4) | (in[i + 1] >> 4)]);
         p[2] = wchar_t(alphabet[(in[i + 1] & 15) << 2]);
         p[3] = '=';
+        result.append(piece, 4);
     }
-    return wxString(out);
+    return result;
 }
 
 size_t DecodedSize(const wxString& text)

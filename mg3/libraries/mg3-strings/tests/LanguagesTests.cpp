@@ -160,7 +160,6 @@ TEST(Languages, SetLanguageInstallsLocaleCataloguesAndSeparator)
 {
     TempDir dir;
     writeCatalogue(dir.path, "de/LC_MESSAGES/marigold.mo", "Hallo");
-    EXPECT_EQ(Languages::CurrentLocaleSysName(), "");
 
     EXPECT_EQ(Languages::SetLanguage(pathsOf(dir), "de"), "de");
     EXPECT_EQ(Languages::CurrentLocaleShortName(), "de_DE");

@@ -24,6 +24,7 @@ private:
 
 TEST(NumberDisplay, FormatsWithAsManyDigitsAsNeededOrFixedDigits)
 {
+    NumericLocale c("C");
     ASSERT_EQ(NumberDisplay::DecimalSeparator(), '.');
     const struct
     {
@@ -70,6 +71,7 @@ TEST(NumberDisplay, DisplayUsesTheLocaleSeparatorButFilesNever)
 
 TEST(NumberDisplay, ParsesEitherSeparator)
 {
+    NumericLocale c("C");
     double value = 7;
     EXPECT_TRUE(NumberDisplay::ParseDouble("1,5", &value));
     EXPECT_EQ(value, 1.5);
@@ -82,6 +84,7 @@ TEST(NumberDisplay, ParsesEitherSeparator)
 
 TEST(NumberDisplay, ByteSizes)
 {
+    NumericLocale c("C");
     const struct
     {
         double size;
