@@ -73,7 +73,7 @@ private:
     bool ParseText(T& value) const noexcept;
 
     union {
-        int64_t mInteger;
+        int64_t mInteger = 0;
         uint64_t mUnsigned;
         float mFloat;
         double mDouble;
