@@ -12,9 +12,11 @@ bool fitsPathLimit(const wxString& name, const wxString& directory)
 }
 } // namespace
 
+// "." and ".." name no file of their own: joined to a folder they reach the folder or its parent.
 bool IsSafeFileNameText(const wxString& name)
 {
-    return !name.empty() && name.length() <= maxNameLength && name.find(wxFILE_SEP_PATH) == wxString::npos;
+    return !name.empty() && name.length() <= maxNameLength && name.find(wxFILE_SEP_PATH) == wxString::npos
+        && name != "." && name != "..";
 }
 
 bool IsExistingFileName(const wxString& name, const wxString& directory)
@@ -25,7 +27,7 @@ bool IsExistingFileName(const wxString& name, const wxString& directory)
 
 bool IsExistingSubdirName(const wxString& name, const wxString& directory)
 {
-    return IsSafeFileNameText(name) && name != "." && name != ".." && fitsPathLimit(name, directory)
+    return IsSafeFileNameText(name) && fitsPathLimit(name, directory)
         && wxFileName::DirExists(directory + wxFILE_SEP_PATH + name);
 }
 

@@ -131,6 +131,9 @@ TEST(XMLValueChecks, NamesFromDocuments)
     EXPECT_FALSE(IsSafeFileNameText(wxString('a', 261)));
     EXPECT_TRUE(IsSafeFileNameText(wxString('a', 260)));
     EXPECT_FALSE(IsSafeFileNameText("a/b"));
+    EXPECT_FALSE(IsSafeFileNameText("."));
+    EXPECT_FALSE(IsSafeFileNameText(".."));
+    EXPECT_TRUE(IsSafeFileNameText("..a"));
     EXPECT_TRUE(IsSafeText("x"));
     EXPECT_FALSE(IsSafeText(""));
     EXPECT_FALSE(IsSafeText(wxString('a', 4097)));
