@@ -1,0 +1,9 @@
+#include "MarigoldProject.h"
+
+MarigoldProject::MarigoldProject(CreateToken)
+{ }
+
+std::shared_ptr<MarigoldProject> MarigoldProject::Make()
+{
+    return std::make_shared<MarigoldProject>(CreateToken {});
+}
