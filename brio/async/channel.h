@@ -302,6 +302,8 @@ public:
     // message.
     std::exception_ptr deliver(const T&... args)
     {
+        // Declared before the record, so the record's lock is released before a last reference goes.
+        std::shared_ptr<IConnectable> keepAlive = shared_from_this();
         Record rec = lockRecord(std::this_thread::get_id(), true);
         if (!rec) {
             return {};
