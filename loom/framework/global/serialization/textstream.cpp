@@ -62,6 +62,10 @@ TextStream& TextStream::operator<<(char ch)
 
 TextStream& TextStream::operator<<(const char* str)
 {
+    IF_ASSERT_FAILED(str)
+    {
+        return *this;
+    }
     write(str, std::strlen(str));
     return *this;
 }
