@@ -1,6 +1,5 @@
 #include "ioc.h"
 
-#include <QDebug>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QVariant>
@@ -28,9 +27,8 @@ ContextPtr iocCtxForQmlContext(const QQmlContext* ctx)
 
     IF_ASSERT_FAILED(qmlIoc)
     {
-        QString name;
-        QDebug(&name) << (root ? root->objectName() : QString());
-        LOGW() << "QmlIoCContext is not set for QML Context: " << name;
+        // Written as Qt's debug stream writes a string: quoted.
+        LOGW() << "QmlIoCContext is not set for QML Context: " << (root ? root->objectName() : QString());
         return nullptr;
     }
     return qmlIoc->ctx;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -270,4 +271,40 @@ TEST_F(SharedSettingsTest, TheSettingsLockHoldsBetweenProcesses)
     EXPECT_TRUE(acquired);
     provider.unlockResource(Settings::RESOURCE_NAME);
     EXPECT_EQ(holder.quit(), 0);
+}
+
+// Notices come from outside the process: anything that is not a whole, well-formed message is dropped
+// without harm to the instance.
+TEST_F(SharedSettingsTest, MalformedNoticesAreIgnored)
+{
+    Instance instance(m_home);
+    ASSERT_TRUE(instance.started());
+
+    const QString dir = m_home + "/runtime/SharedSettings-instances";
+    const QStringList sockets = QDir(dir).entryList({ "*.sock" }, QDir::System);
+    ASSERT_EQ(sockets.size(), 1);
+
+    auto send = [&](const QByteArray& bytes) {
+        QLocalSocket socket;
+        socket.connectToServer(dir + "/" + sockets.first());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(bytes);
+        socket.waitForBytesWritten(5000);
+        socket.disconnectFromServer();
+    };
+    using Message = mi::MultiProcessProvider::Message;
+
+    send(QByteArray::fromHex("ffffffff") + QByteArray(64, 'x'));
+    send(QByteArray::fromHex("00000004") + "junk");
+    send(mi::MultiProcessProvider::encode(Message { "SETTINGS_SET_VALUE", { "short", "1" } }));
+    send(mi::MultiProcessProvider::encode(Message { "SETTINGS_SET_VALUE", { "list", "[6,", "6" } }));
+    send(mi::MultiProcessProvider::encode(Message { "SETTINGS_SET_VALUE", { "list", "[2,5]", "6" } }));
+    send(mi::MultiProcessProvider::encode(Message { "SETTINGS_SET_VALUE", { "count", "12", "2" } }));
+
+    const Val count = instance.waitFor("count", [](const Val& v) { return !v.isNull(); });
+    EXPECT_EQ(count.toInt(), 12);
+    EXPECT_EQ(count.type(), Val::Type::Int);
+    EXPECT_TRUE(instance.get("short").isNull());
+    EXPECT_TRUE(instance.get("list").isNull());
+    EXPECT_EQ(instance.quit(), 0);
 }
