@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,6 +61,10 @@ public:
     }
     void element(const char* name, const Attributes& attributes) { element(std::string_view(name), attributes); }
     void element(const char* name, const Value& value = Value()) { element(std::string_view(name), value); }
+    // A String value after a literal name is a value to escape, not a raw body.
+    template<typename T>
+    requires std::same_as<T, String>
+    void element(const char* name, const T& value) { element(std::string_view(name), Value(value)); }
     void element(const char* name, const Attributes& attributes, const Value& value)
     {
         element(std::string_view(name), attributes, value);
