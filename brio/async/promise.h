@@ -23,7 +23,7 @@ enum class PromiseType : int {
     Immediate = 1,
 };
 
-// A piece of work that finishes later with values (resolve) or an error code and text (reject).
+// Work that finishes later with values (resolve) or an error code and text (reject).
 // Subscribers follow the receiver rules of the channels: the handler runs on the subscribing thread
 // and not after the receiver is destroyed. A promise keeps its latest outcome: a subscriber that
 // comes after it gets it at once, on subscription.

@@ -54,7 +54,7 @@ ThreadQueuePool::ThreadQueuePool()
 
 ThreadQueuePool::~ThreadQueuePool()
 {
-    // Ports are released, not drained; detaching breaks the reference cycle of each pair.
+    // Ports are released, not drained.
     auto release = [](ThreadEntry* e) {
         for (auto& p : e->ports) {
             p->detach();
