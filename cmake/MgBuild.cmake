@@ -26,6 +26,11 @@ if(MG_SANITIZE)
     endif()
 endif()
 
+# In the fuzz build every library carries coverage, so a fuzzer sees the code it drives.
+if(MG_BUILD_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 set(MG_SANITIZER_DIR ${CMAKE_SOURCE_DIR}/tools/sanitizers)
 set(MG_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
