@@ -101,6 +101,9 @@ void CommandLineParser::parse(int argc, char** argv)
 
     MarigoldCmdOptions& o = *m_options;
 
+    // An option whose value is missing counts as not given.
+    auto hasValue = [this](const QString& name) { return m_parser.isSet(name) && !m_parser.values(name).isEmpty(); };
+
     if (m_parser.isSet("version")) {
         o.showVersion = true;
     }
@@ -110,7 +113,7 @@ void CommandLineParser::parse(int argc, char** argv)
     if (m_parser.isSet("d")) {
         o.loggerLevel = brio::logger::Debug;
     }
-    if (m_parser.isSet("D")) {
+    if (hasValue("D")) {
         const QString value = m_parser.value("D");
         bool ok = false;
         const double dpi = value.toDouble(&ok);
@@ -122,16 +125,16 @@ void CommandLineParser::parse(int argc, char** argv)
             LOGE() << "Option: -D not recognized DPI value: " << quoted.toStdString();
         }
     }
-    if (m_parser.isSet("session-type")) {
+    if (hasValue("session-type")) {
         o.sessionType = m_parser.value("session-type").toStdString();
     }
-    if (m_parser.isSet("project-display-name-override")) {
+    if (hasValue("project-display-name-override")) {
         o.projectDisplayNameOverride = m_parser.value("project-display-name-override");
     }
-    if (m_parser.isSet("u")) {
+    if (hasValue("u")) {
         o.startupUrl = m_parser.value("u");
     }
-    if (m_parser.isSet("import-media-file")) {
+    if (hasValue("import-media-file")) {
         for (const QString& path : m_parser.values("import-media-file")) {
             o.importMediaFiles.push_back(throughPathUtf8(path));
         }
@@ -154,7 +157,7 @@ void CommandLineParser::parse(int argc, char** argv)
         LOGE() << "--crash-server-url without --crash-dumps-dir, crash reporting is left unconfigured";
     }
 
-    if (m_parser.isSet("register-audio-plugin")) {
+    if (hasValue("register-audio-plugin")) {
         o.runMode = IApplication::RunMode::AudioPluginRegistration;
         o.audioPluginPath = throughPathUtf8(m_parser.value("register-audio-plugin"));
         o.audioPluginResultPath = throughPathUtf8(m_parser.value("register-audio-plugin-out"));

@@ -13,6 +13,7 @@
 
 #include "app/appfactory.h"
 #include "app/commandlineparser.h"
+#include "app/internal/qtenvironment.h"
 #include "app/internal/terminationsignals.h"
 
 using namespace mg::app;
@@ -27,28 +28,6 @@ static void initAppResources()
 namespace {
 const char* const APP_NAME = "Marigold4";
 const char* const APP_VERSION = "4.0.2";
-
-void prepareQtEnvironment()
-{
-    qputenv("QT_STYLE_OVERRIDE", "Fusion");
-    qputenv("QML_DISABLE_DISK_CACHE", "true");
-
-    if (!qEnvironmentVariableIsSet("QV4_GC_TIMELIMIT")) {
-        qputenv("QV4_GC_TIMELIMIT", "0");
-    }
-    if (!qEnvironmentVariableIsSet("QT_QUICK_FLICKABLE_WHEEL_DECELERATION")) {
-        qputenv("QT_QUICK_FLICKABLE_WHEEL_DECELERATION", "5000");
-    }
-
-    // Only compared: its value is never copied into the Qt variables.
-    const QByteArray platform = qgetenv("MG_QT_QPA_PLATFORM");
-    if (platform != "offscreen") {
-        qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
-    }
-    if (qgetenv("MG_QT_QPA_PLATFORM").isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-}
 } // namespace
 
 int main(int argc, char** argv)

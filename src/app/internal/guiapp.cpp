@@ -202,6 +202,9 @@ void GuiApp::onSecondInstanceArgs(const QStringList& args)
             files << QString::fromStdString(file);
         }
         // Another process never gets this one to delete files: the media are imported and kept.
+        if (options->removeMediaAfterImport) {
+            LOGI() << "media handed over by another process are kept after import";
+        }
         const bool removeMediaAfterImport = false;
         dispatcher->dispatch("project-import-startup-media", ActionData::make_arg(files, removeMediaAfterImport));
     }
