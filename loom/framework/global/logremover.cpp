@@ -1,10 +1,8 @@
 #include "logremover.h"
 
 #include "brio/logger/log.h"
-#include "brio/modularity/inject.h"
-
+#include "global/filesystemshortcuts.h"
 #include "global/io/file.h"
-#include "global/io/ifilesystem.h"
 
 using namespace loom;
 
@@ -37,12 +35,8 @@ void LogRemover::removeLogs(const io::path_t& logsDir, int ageLimitDays, const S
 
 void LogRemover::scanDir(const io::path_t& logsDir, io::paths_t& logs)
 {
-    static brio::modularity::GlobalInject<io::IFileSystem> fileSystem;
-
-    RetVal<io::paths_t> result;
-    if (const auto& fs = fileSystem.get()) {
-        result = fs->scanFiles(logsDir, { "*.log" }, io::ScanMode::FilesInCurrentDir);
-    }
+    const RetVal<io::paths_t> result
+        = scanFilesThroughFileSystem(logsDir, { "*.log" }, io::ScanMode::FilesInCurrentDir);
     if (!result.ret.success()) {
         LOGE() << "failed scan dir: " << logsDir;
     }

@@ -11,6 +11,11 @@
 #include "brio/modularity/ioc.h"
 #include "brio/profiler/profiler.h"
 
+#include "global/api/iapiregister.h"
+#include "global/api/internal/apiregister.h"
+#include "global/api/internal/filesystemapi.h"
+#include "global/api/internal/logapi.h"
+#include "global/api/internal/processapi.h"
 #include "global/idiagnosticspathsregister.h"
 #include "global/io/internal/filesystem.h"
 #include "global/logremover.h"
@@ -53,6 +58,7 @@ void GlobalModule::registerServices()
     ioc->registerService<ICryptographicHash>(MODULE_NAME, std::make_shared<CryptographicHash>());
     ioc->registerService<IProcess>(MODULE_NAME, std::make_shared<Process>());
     ioc->registerService<ITickerProvider>(MODULE_NAME, m_tickerProvider);
+    ioc->registerService<api::IApiRegister>(MODULE_NAME, std::make_shared<api::ApiRegister>());
 
     m_appEventController = std::make_shared<ApplicationEventController>();
     ioc->registerService<IApplicationEventController>(MODULE_NAME, m_appEventController);
@@ -60,7 +66,16 @@ void GlobalModule::registerServices()
 }
 
 void GlobalModule::registerScriptApi()
-{ }
+{
+    auto apiRegister = globalIoc()->resolve<api::IApiRegister>(MODULE_NAME);
+    if (!apiRegister) {
+        return;
+    }
+
+    apiRegister->regApiCreator(MODULE_NAME, "LoomApi.Log", new api::ApiCreator<api::LogApi>());
+    apiRegister->regApiCreator(MODULE_NAME, "api.process", new api::ApiCreator<api::ProcessApi>());
+    apiRegister->regApiCreator(MODULE_NAME, "api.filesystem", new api::ApiCreator<api::FileSystemApi>());
+}
 
 void GlobalModule::setLoggerLevel(const brio::logger::Level& level)
 {

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -16,11 +17,15 @@
 
 #include <gtest/gtest.h>
 
+#include "brio/async/async.h"
 #include "brio/async/asyncconfig.h"
 #include "brio/logger/logger.h"
 #include "brio/modularity/ioc.h"
+#include "brio/profiler/profiler.h"
 
+#include "global/api/iapiregister.h"
 #include "global/iapplicationeventcontroller.h"
+#include "global/idiagnosticspathsregister.h"
 #include "global/icryptographichash.h"
 #include "global/iglobalconfiguration.h"
 #include "global/internal/baseapplication.h"
@@ -51,6 +56,16 @@ class IProbeService : public brio::modularity::IModuleGlobalInterface
 
 class ProbeService : public IProbeService
 {
+};
+
+// Stands in for the diagnostics module's register.
+class PathsRegister : public diagnostics::IDiagnosticsPathsRegister
+{
+public:
+    void reg(const std::string& name, const io::path_t& path) override
+    {
+        note("path " + name + (path.empty() && name != "userBackupPath" ? " (empty)" : ""));
+    }
 };
 
 class RecordingContextSetup : public modularity::IContextSetup
@@ -90,6 +105,8 @@ public:
         note(m_name + ":registerServices" + probe());
         if (m_name == "a") {
             globalIoc()->registerService<IProbeService>(m_name, std::make_shared<ProbeService>());
+            globalIoc()->registerService<diagnostics::IDiagnosticsPathsRegister>(
+                m_name, std::make_shared<PathsRegister>());
         }
     }
     void resolveServices() override { note(m_name + ":resolveServices" + probe()); }
@@ -185,6 +202,28 @@ int appRunMain(const QStringList& args)
     allServices = allServices && globalIoc()->resolve<io::IFileSystem>("");
     note(std::string("services ") + (allServices ? "all" : "missing"));
 
+    if (auto apiRegister = globalIoc()->resolve<api::IApiRegister>("")) {
+        for (const char* name : { "LoomApi.Log", "api.process", "api.filesystem" }) {
+            const auto [object, owned] = apiRegister->createApi(name, nullptr);
+            note(std::string("api ") + name + (object ? " made" : " missing"));
+            if (owned) {
+                delete object;
+            }
+        }
+    }
+
+    // The main thread's ticker delivers what other threads queue for it.
+    struct Receiver : public brio::async::Asyncable
+    {
+    } receiver;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::thread([&]() {
+        brio::async::Async::call(
+            &receiver, []() { note("cross-thread call ran"); }, mainThread);
+    }).join();
+
+    brio::profiler::Profiler::print("profiler line");
+
     const ContextPtr first = app->setupNewContext();
     // Still initialising: refused, and set up normally afterwards.
     app->destroyContext(first);
@@ -209,7 +248,8 @@ int appRunMain(const QStringList& args)
     const int code = QApplication::exec();
     note("event loop left");
     app->finish();
-    note(std::string("after finish IApplication ") + (globalIoc()->resolve<IApplication>("") ? "kept" : "gone"));
+    note(std::string("after finish IApplication ") + (globalIoc()->resolve<IApplication>("") ? "kept" : "gone")
+        + ", async " + (brio::async::isAsyncTerminated() ? "down" : "up"));
 
     for (const std::string& entry : s_journal) {
         std::cout << "J:" << entry << std::endl;
@@ -305,7 +345,7 @@ TEST_F(BaseApplicationTest, RunsThePhasesInOrderLogsToItsFileAndFinishes)
     const apptest::ChildResult result = apptest::runChild("app-run", { "0" }, m_home);
     ASSERT_FALSE(result.crashed) << result.output.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
-    const std::vector<std::string> journal = journalOf(result.output);
+    std::vector<std::string> journal = journalOf(result.output);
 
     const std::vector<std::string> setup = {
         "b:registerResources",
@@ -326,6 +366,17 @@ TEST_F(BaseApplicationTest, RunsThePhasesInOrderLogsToItsFileAndFinishes)
         "a:onAllModulesInited",
         "setup returned",
     };
+    // The global module's phases run before the listed modules': its pre-initialisation registers the paths.
+    const auto paths = std::find(journal.begin(), journal.end(), "path appBinPath");
+    const auto firstPreInit = std::find(journal.begin(), journal.end(), "b:onPreInit");
+    EXPECT_LT(paths, firstPreInit);
+    EXPECT_EQ(only(journal, { "path " }),
+        (std::vector<std::string> { "path appBinPath", "path appBinDirPath", "path appDataPath", "path appConfigPath",
+            "path userAppDataPath", "path userBackupPath", "path userDataPath", "path log file",
+            "path settings file" }));
+    journal.erase(
+        std::remove_if(journal.begin(), journal.end(), [](const std::string& e) { return e.rfind("path ", 0) == 0; }),
+        journal.end());
     const std::vector<std::string> setupPart(journal.begin(), journal.begin() + std::min(journal.size(), setup.size()));
     EXPECT_EQ(setupPart, setup);
 
@@ -352,6 +403,7 @@ TEST_F(BaseApplicationTest, RunsThePhasesInOrderLogsToItsFileAndFinishes)
             "a:ctx1:onAllModulesDeinited",
         }));
     EXPECT_EQ(only(journal, { "after destroy" }), std::vector<std::string> { "after destroy 1,3 count 2" });
+    EXPECT_EQ(only(journal, { "cross-thread" }), std::vector<std::string> { "cross-thread call ran" });
 
     // Finish: the remaining contexts, then the modules in list order (the global one comes last).
     const std::vector<std::string> finish = {
@@ -366,8 +418,9 @@ TEST_F(BaseApplicationTest, RunsThePhasesInOrderLogsToItsFileAndFinishes)
         "a:onAllModulesDeinited",
         "b:deleted",
         "a:deleted",
-        "after finish IApplication gone",
+        "after finish IApplication gone, async down",
     };
+    journal.erase(std::remove(journal.begin(), journal.end(), "cross-thread call ran"), journal.end());
     const auto finishStart = std::find(journal.begin(), journal.end(), "event loop left");
     EXPECT_EQ(std::vector<std::string>(finishStart, journal.end()), finish);
 
@@ -384,6 +437,7 @@ TEST_F(BaseApplicationTest, RunsThePhasesInOrderLogsToItsFileAndFinishes)
     const std::string log = apptest::readTextFile(logFile);
     EXPECT_NE(log.find("log path: " + logFile.toStdString()), std::string::npos) << log;
     EXPECT_NE(log.find("=== Started Marigold 4.0.2, build: 263060742 ==="), std::string::npos) << log;
+    EXPECT_NE(log.find("| Profiler        | profiler line"), std::string::npos) << log;
     EXPECT_NE(log.find("Creating new context with id: 3"), std::string::npos);
     EXPECT_NE(log.find("Destroying context with id: 2"), std::string::npos);
     EXPECT_NE(log.find("ASSERT FAILED:    !it->initializing"), std::string::npos);
