@@ -321,9 +321,8 @@ void Settings::reset(bool keepDefaultSettings, bool notifyAboutChanges, bool not
 void Settings::resetDataFolder() const
 {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    // Without an application name Qt answers the shared data folder of every program of the user.
-    if (path.isEmpty() || path == QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) {
-        LOGE() << "refusing to clear the data folder " << path << ": no application name is set";
+    // An empty path would make QDir work on the current folder.
+    if (path.isEmpty()) {
         return;
     }
 

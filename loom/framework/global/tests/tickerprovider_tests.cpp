@@ -64,6 +64,12 @@ TEST_F(TickerProviderTest, IntervalsCountFromTheProvidersStartAndSingleTickersRu
     runTicks(provider, 6);
     EXPECT_EQ(late, (std::vector<uint32_t> { 8, 12 }));
     EXPECT_GT(lateId, onceId);
+
+    // One id counter for the whole process, whichever provider hands the id out.
+    TickerProvider other;
+    const TickerId a = provider.addTicker(entry(1, true, []() {}));
+    const TickerId b = other.addTicker(entry(1, true, []() {}));
+    EXPECT_EQ(b, a + 1);
 }
 
 TEST_F(TickerProviderTest, RemovalsTakeEffectAtTheEndOfTheTick)
