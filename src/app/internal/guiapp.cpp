@@ -46,6 +46,13 @@ void GuiApp::doSetup(const std::shared_ptr<loom::CmdOptions>& options)
     }
 }
 
+void GuiApp::doFinish()
+{
+    // A splash screen still up (a quit before the first window came up) must go while widgets still can.
+    m_splashScreen.reset();
+    loom::ui::GuiApplication::doFinish();
+}
+
 void GuiApp::applyCommandLineOptions(const std::shared_ptr<loom::CmdOptions>& options)
 {
     BaseApplication::applyCommandLineOptions(options);

@@ -30,6 +30,7 @@ public:
 
 protected:
     void doSetup(const std::shared_ptr<loom::CmdOptions>& options) override;
+    void doFinish() override;
     void applyCommandLineOptions(const std::shared_ptr<loom::CmdOptions>& options) override;
     std::shared_ptr<loom::CmdOptions> makeContextOptions(const loom::StringList& args) const override;
     void beforeContextSetup(const brio::modularity::ContextPtr& ctx) override;
