@@ -387,3 +387,25 @@ TEST(SingleInstanceTests, SimultaneousStartsAreAllHandedOver)
     }
     EXPECT_EQ(first.process.terminate()->code, 0);
 }
+
+// Arguments too long for one package are not handed over: the new process runs on its own and leaves the
+// running instance's endpoint alone.
+TEST(SingleInstanceTests, OversizedArgumentsStartAnInstanceOfTheirOwn)
+{
+    UserFolders folders;
+    FirstInstance first(folders);
+    ASSERT_TRUE(first.ready());
+
+    MarigoldProcess second(folders, { "/p/" + std::string(5000, 'a') + ".mgp3" });
+    ASSERT_TRUE(second.waitForOutput("not a registered action: file-open")) << second.out();
+    const std::string out = second.out();
+    EXPECT_NE(out.find("exceeds limit of 4096 bytes, message won't be sent"), std::string::npos) << out;
+    EXPECT_NE(out.find("failed to write activation message"), std::string::npos);
+    EXPECT_NE(out.find("failed to listen on Marigold4: a running instance holds the endpoint"), std::string::npos);
+    EXPECT_EQ(second.terminate()->code, 0);
+
+    // The first instance still takes hand-offs.
+    EXPECT_EQ(runMarigold(folders, { "/p/short.mgp3" }).code, 0);
+    EXPECT_TRUE(first.process.waitForOutput(HANDED_OFF));
+    EXPECT_EQ(first.process.terminate()->code, 0);
+}
