@@ -106,7 +106,7 @@ TEST(AsyncCall, CallerDestroyedOnAnotherThreadWaitsForItsRunningCall)
                     caller,
                     [caller, i] {
                         caller->ran.push_back(i);
-                        for (volatile int spin = 0; spin < 2000; ++spin) { }
+                        for (volatile int spin = 0; spin < 2000; spin = spin + 1) { }
                     },
                     mainId);
             }
