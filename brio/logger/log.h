@@ -17,9 +17,15 @@
 namespace brio::logger {
 void failedCheck(std::string_view tag, const char* condition, const char* file, int line);
 void unreachable(std::string_view tag, const char* file, int line);
+
+// The tag is found while compiling, so a statement does not search its signature text each time it runs.
+consteval std::string_view constFuncInfo(std::string_view signature)
+{
+    return funcInfo(signature);
+}
 } // namespace brio::logger
 
-#define BRIO_FUNC_TAG brio::logger::funcInfo(__PRETTY_FUNCTION__)
+#define BRIO_FUNC_TAG brio::logger::constFuncInfo(__PRETTY_FUNCTION__)
 
 // if/else form so that a statement inside an unbraced if keeps its else.
 #define BRIO_LOG_IF_LEVEL(minLevel)                                                                                    \

@@ -1,7 +1,11 @@
 #include "brio/logger/logdest.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace brio::logger {
 namespace {
@@ -31,6 +35,15 @@ std::string_view colorPrefix(LogColor color)
     }
     return RESET;
 }
+
+// A rare huge line should not pin its memory for the life of the destination.
+void keepSmall(std::string& buffer)
+{
+    constexpr size_t MaxKept = 16 * 1024;
+    if (buffer.capacity() > MaxKept) {
+        std::string().swap(buffer);
+    }
+}
 } // namespace
 
 LogDest::LogDest(const LogLayout& layout)
@@ -53,24 +66,31 @@ std::string ConsoleLogDest::name() const
 
 void ConsoleLogDest::write(const LogMsg& msg)
 {
-    std::string text;
-    const std::string line = m_layout.output(msg);
-    const std::string_view prefix = colorPrefix(msg.color);
-    text.reserve(prefix.size() + line.size() + RESET.size() + 1);
-    text += prefix;
-    text += line;
-    text += RESET;
-    text += '\n';
-    std::cout << text << std::flush;
+    m_text.clear();
+    m_text += colorPrefix(msg.color);
+    m_layout.appendOutput(msg, m_text);
+    m_text += RESET;
+    m_text += '\n';
+    std::cout.write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
+    std::cout.flush();
+    keepSmall(m_text);
 }
 
 FileLogDest::FileLogDest(const std::string& path, const LogLayout& layout)
     : LogDest(layout)
     , m_path(path)
 {
-    m_file.open(path, std::ios::out | std::ios::app);
-    if (!m_file.is_open()) {
+    // Append mode: an existing file is extended, a missing one created (as fopen's "a" does).
+    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    if (m_fd < 0) {
         std::cerr << "failed open log file: " << path << std::endl;
+    }
+}
+
+FileLogDest::~FileLogDest()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
     }
 }
 
@@ -86,14 +106,31 @@ const std::string& FileLogDest::path() const
 
 void FileLogDest::write(const LogMsg& msg)
 {
-    if (!m_file.is_open()) {
+    if (m_fd < 0) {
         return;
     }
-    std::string line = m_layout.output(msg);
-    line += '\n';
-    // Flushed per line so the file holds everything up to a crash.
-    m_file.write(line.data(), static_cast<std::streamsize>(line.size()));
-    m_file.flush();
+    m_line.clear();
+    m_layout.appendOutput(msg, m_line);
+    m_line += '\n';
+
+    // Written through at once so the file holds everything up to a crash. A failed write loses this line only;
+    // the caller's errno is left as it was.
+    const int savedErrno = errno;
+    const char* data = m_line.data();
+    size_t left = m_line.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    errno = savedErrno;
+    keepSmall(m_line);
 }
 
 MemLogDest::MemLogDest(const LogLayout& layout)

@@ -30,12 +30,22 @@ public:
 
     std::string name() const override;
     void write(const LogMsg& msg) override;
+
+private:
+    // Reused from line to line; the logger's lock serialises writes.
+    std::string m_text;
 };
 
+// Appends to its file; every line reaches the system in one write of its own before write() returns, so the file
+// holds every line up to a crash of the process.
 class FileLogDest : public LogDest
 {
 public:
     FileLogDest(const std::string& path, const LogLayout& layout);
+    ~FileLogDest() override;
+
+    FileLogDest(const FileLogDest&) = delete;
+    FileLogDest& operator=(const FileLogDest&) = delete;
 
     std::string name() const override;
     void write(const LogMsg& msg) override;
@@ -44,7 +54,11 @@ public:
 
 private:
     std::string m_path;
-    std::ofstream m_file;
+    // The file's descriptor, -1 when it could not be opened. Not a buffered stream: each line is flushed at once
+    // anyway, and the stream's layers cost more than the line's formatting.
+    int m_fd = -1;
+    // Reused from line to line; the logger's lock serialises writes.
+    std::string m_line;
 };
 
 // Keeps every line in memory without limit; meant for tests and short-lived captures.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include <pthread.h>
 
@@ -20,23 +21,75 @@ constexpr std::string_view MESSAGE = "${message}";
 
 constexpr std::array<std::string_view, 6> PLACEHOLDERS = { DATETIME, TIME, TYPE, TAG, THREAD, MESSAGE };
 
-// Decimal digits of value, zero-padded on the left to minDigits.
-void appendNumber(std::string& out, int value, int minDigits)
-{
-    char buf[16];
-    const auto res = std::to_chars(buf, buf + sizeof(buf), value);
-    const int len = static_cast<int>(res.ptr - buf);
-    if (value >= 0 && len < minDigits) {
-        out.append(static_cast<size_t>(minDigits - len), '0');
-    }
-    out.append(buf, res.ptr);
-}
-
 void padTo(std::string& value, int minWidth)
 {
     if (minWidth > 0 && value.size() < static_cast<size_t>(minWidth)) {
         value.append(static_cast<size_t>(minWidth) - value.size(), ' ');
     }
+}
+
+// Pads what was appended to out since start.
+void padFrom(std::string& out, size_t start, int minWidth)
+{
+    const size_t written = out.size() - start;
+    if (minWidth > 0 && written < static_cast<size_t>(minWidth)) {
+        out.append(static_cast<size_t>(minWidth) - written, ' ');
+    }
+}
+
+// Writes the decimal digits of value at p, zero-padded on the left to minDigits, and returns the end; p must have
+// room for 16 characters.
+char* putNumber(char* p, int value, int minDigits)
+{
+    char digits[16];
+    const auto res = std::to_chars(digits, digits + sizeof(digits), value);
+    const int len = static_cast<int>(res.ptr - digits);
+    if (value >= 0) {
+        for (int i = len; i < minDigits; ++i) {
+            *p++ = '0';
+        }
+    }
+    std::memcpy(p, digits, static_cast<size_t>(len));
+    return p + len;
+}
+
+// Dates and times are put together in a local buffer and appended once.
+void appendDate(std::string& out, const Date& date)
+{
+    char buf[64];
+    char* p = putNumber(buf, date.year, 0);
+    *p++ = '-';
+    p = putNumber(p, date.month, 2);
+    *p++ = '-';
+    p = putNumber(p, date.day, 2);
+    out.append(buf, p);
+}
+
+void appendTime(std::string& out, const Time& time)
+{
+    char buf[80];
+    char* p = putNumber(buf, time.hour, 2);
+    *p++ = ':';
+    p = putNumber(p, time.min, 2);
+    *p++ = ':';
+    p = putNumber(p, time.sec, 2);
+    *p++ = '.';
+    p = putNumber(p, time.msec, 3);
+    out.append(buf, p);
+}
+
+constexpr std::string_view MAIN_THREAD = "main_thread";
+constexpr std::string_view NO_THREAD = "thread::id of a non-executing thread";
+
+void appendThreadId(std::string& out, const std::thread::id& thread)
+{
+    // The id holds the pthread handle; print it as the unsigned number it is, without a stream.
+    static_assert(sizeof(std::thread::id) == sizeof(pthread_t));
+    pthread_t handle;
+    std::memcpy(&handle, &thread, sizeof(handle));
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof(buf), static_cast<unsigned long>(handle));
+    out.append(buf, res.ptr);
 }
 } // namespace
 
@@ -105,11 +158,68 @@ std::string LogLayout::output(const LogMsg& msg) const
 {
     std::string line;
     line.reserve(100);
-    for (const Pattern& p : m_patterns) {
-        line += p.beforeStr;
-        line += formatPattern(msg, p);
+    if (hasOwnSteps()) {
+        appendPatterns(msg, line);
+    } else {
+        appendDirect(msg, line);
     }
     return line;
+}
+
+void LogLayout::appendOutput(const LogMsg& msg, std::string& out) const
+{
+    if (hasOwnSteps()) {
+        out += output(msg);
+    } else {
+        appendDirect(msg, out);
+    }
+}
+
+bool LogLayout::hasOwnSteps() const
+{
+    // A derived layout may override any virtual step; only this class's own steps may be taken as known.
+    return typeid(*this) != typeid(LogLayout);
+}
+
+void LogLayout::appendPatterns(const LogMsg& msg, std::string& out) const
+{
+    for (const Pattern& p : m_patterns) {
+        out += p.beforeStr;
+        out += formatPattern(msg, p);
+    }
+}
+
+// The text of appendPatterns() with this class's steps, written straight into out.
+void LogLayout::appendDirect(const LogMsg& msg, std::string& out) const
+{
+    for (const Pattern& p : m_patterns) {
+        out += p.beforeStr;
+        const size_t start = out.size();
+        if (p.placeholder == DATETIME) {
+            appendDate(out, msg.datetime.date);
+            out += 'T';
+            appendTime(out, msg.datetime.time);
+        } else if (p.placeholder == TIME) {
+            appendTime(out, msg.datetime.time);
+        } else if (p.placeholder == TYPE) {
+            out += msg.type;
+        } else if (p.placeholder == TAG) {
+            out += msg.tag;
+        } else if (p.placeholder == THREAD) {
+            if (m_threadNameProvider) {
+                out += m_threadNameProvider->threadName(msg.thread);
+            } else if (msg.thread == m_mainThread) {
+                out += MAIN_THREAD;
+            } else if (msg.thread == std::thread::id()) {
+                out += NO_THREAD;
+            } else {
+                appendThreadId(out, msg.thread);
+            }
+        } else if (p.placeholder == MESSAGE) {
+            out += msg.message;
+        }
+        padFrom(out, start, p.minWidth);
+    }
 }
 
 std::string LogLayout::formatPattern(const LogMsg& msg, const Pattern& p) const
@@ -146,11 +256,7 @@ std::string LogLayout::formatDate(const Date& date) const
 {
     std::string s;
     s.reserve(10);
-    appendNumber(s, date.year, 0);
-    s += '-';
-    appendNumber(s, date.month, 2);
-    s += '-';
-    appendNumber(s, date.day, 2);
+    appendDate(s, date);
     return s;
 }
 
@@ -158,13 +264,7 @@ std::string LogLayout::formatTime(const Time& time) const
 {
     std::string s;
     s.reserve(12);
-    appendNumber(s, time.hour, 2);
-    s += ':';
-    appendNumber(s, time.min, 2);
-    s += ':';
-    appendNumber(s, time.sec, 2);
-    s += '.';
-    appendNumber(s, time.msec, 3);
+    appendTime(s, time);
     return s;
 }
 
@@ -174,19 +274,14 @@ std::string LogLayout::formatThread(const std::thread::id& thread) const
         return m_threadNameProvider->threadName(thread);
     }
     if (thread == m_mainThread) {
-        return "main_thread";
+        return std::string(MAIN_THREAD);
     }
     if (thread == std::thread::id()) {
-        return "thread::id of a non-executing thread";
+        return std::string(NO_THREAD);
     }
-
-    // The id holds the pthread handle; print it as the unsigned number it is, without a stream.
-    static_assert(sizeof(std::thread::id) == sizeof(pthread_t));
-    pthread_t handle;
-    std::memcpy(&handle, &thread, sizeof(handle));
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof(buf), static_cast<unsigned long>(handle));
-    return std::string(buf, res.ptr);
+    std::string s;
+    appendThreadId(s, thread);
+    return s;
 }
 
 void LogLayout::setThreadNameProvider(std::shared_ptr<ThreadNameProvider> provider)

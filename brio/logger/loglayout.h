@@ -39,6 +39,9 @@ public:
     const std::vector<Pattern>& patterns() const;
 
     virtual std::string output(const LogMsg& msg) const;
+    // Appends the same text as output() to out. Destinations use it with a buffer of their own, so that a line
+    // costs no strings of its own; a layout whose steps are overridden goes through output() as ever.
+    void appendOutput(const LogMsg& msg, std::string& out) const;
     virtual std::string formatPattern(const LogMsg& msg, const Pattern& p) const;
     virtual std::string formatDateTime(const DateTime& datetime) const;
     virtual std::string formatDate(const Date& date) const;
@@ -51,6 +54,10 @@ public:
     static std::vector<Pattern> parsePatterns(const std::string& format);
 
 private:
+    bool hasOwnSteps() const;
+    void appendPatterns(const LogMsg& msg, std::string& out) const;
+    void appendDirect(const LogMsg& msg, std::string& out) const;
+
     std::string m_format;
     std::vector<Pattern> m_patterns;
     std::thread::id m_mainThread;

@@ -29,15 +29,32 @@ void appendFloating(std::string& out, double value)
 }
 } // namespace
 
+namespace {
+// The text of the last finished line on this thread, kept for its room: a statement then rarely allocates. A line
+// started while another is being built on the same thread finds it taken and makes its own.
+std::string& spareText()
+{
+    thread_local std::string spare;
+    return spare;
+}
+
+constexpr size_t MaxSpareCapacity = 4096;
+} // namespace
+
 LogLine::LogLine(Type type, std::string_view tag, LogColor color)
     : m_msg(type, tag, color)
 {
+    m_msg.message.swap(spareText());
     m_msg.message.reserve(64);
 }
 
 LogLine::~LogLine()
 {
     loggerInstance()->write(m_msg);
+    if (m_msg.message.capacity() <= MaxSpareCapacity) {
+        m_msg.message.clear();
+        m_msg.message.swap(spareText());
+    }
 }
 
 LogLine& LogLine::operator<<(const std::string& text)

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "brio/logger/log.h"
 #include "brio/logger/logdest.h"
 #include "brio/logger/logger.h"
 
@@ -91,6 +97,38 @@ TEST(Log_FileDest, AppendsFlushedLines)
     EXPECT_EQ(readAll(path),
         "earlier start\n2025-01-02T04:05:06.007 | INFO  | thread::id of a non-executing thread | "
         "tag             | first\n");
+}
+
+// The file must hold every line logged before the process dies, with no chance to flush anything at exit.
+TEST(Log_FileDest, LinesSurviveAKilledProcess)
+{
+    TempDir dir;
+    const std::string path = dir.file("crash.log");
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        Logger* logger = loggerInstance();
+        logger->clearDests();
+        logger->addDest(new FileLogDest(path, LogLayout("${type}|${message}")));
+        LOGI() << "first";
+        LOGW() << std::string(20000, 'w');
+        LOGE() << "last before the end";
+        kill(getpid(), SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readAll(path), "INFO|first\nWARN|" + std::string(20000, 'w') + "\nERROR|last before the end\n");
+}
+
+TEST(Log_FileDest, FailedWriteLeavesErrnoAlone)
+{
+    FileLogDest full("/dev/full", LogLayout("${message}"));
+    errno = EDOM;
+    full.write(message(TypeInfo, LogColor::None, "nowhere to go"));
+    EXPECT_EQ(errno, EDOM);
 }
 
 TEST(Log_FileDest, UnopenablePathIsReportedOnce)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <memory>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "brio/logger/loglayout.h"
 #include "brio/logger/logger.h"
@@ -166,4 +169,70 @@ TEST(Log_Layout, ThreadNameProviderIsSharedByCopies)
     names->name = "worker";
     EXPECT_EQ(copy.output(msg), "worker  ");
     EXPECT_EQ(copy.threadNameProvider(), names);
+}
+
+// Destinations append the line into a buffer of their own; it must be the text of output() in every case.
+TEST(Log_Layout, AppendedLineIsTheOutputText)
+{
+    struct Names : ThreadNameProvider
+    {
+        std::string name = "audio";
+        const std::string& threadName(const std::thread::id&) const override { return name; }
+    };
+
+    LogMsg main = fixedMsg(TypeWarn, "GlobalModule::onPreInit", "disk almost full");
+    LogMsg other = fixedMsg(TypeError, "t", std::string(300, 'm'));
+    std::thread([&] { other.thread = std::this_thread::get_id(); }).join();
+    LogMsg noThread = fixedMsg(TypeDebug, "", "");
+    noThread.thread = std::thread::id();
+    noThread.datetime = { { 0, 0, 0 }, { 0, 0, 0, 0 } };
+    LogMsg oddTime = fixedMsg(TypeInfo, "x", "y");
+    oddTime.datetime = { { 31, 12, 12345 }, { 1000, 60, 99, 123 } };
+
+    LogLayout named("${thread|8}|${message}");
+    named.setThreadNameProvider(std::make_shared<Names>());
+    const std::vector<LogLayout> layouts = { LogLayout(Logger::DefaultConsoleLayout),
+        LogLayout(Logger::DefaultFileLayout), LogLayout(">> ${type|3|8}:${tag|-4} ${message} <<"),
+        LogLayout("${datetime|30}${time|14}${thread|40}"), LogLayout(""), named };
+    for (const LogLayout& layout : layouts) {
+        for (const LogMsg* msg : { &main, &other, &noThread, &oddTime }) {
+            std::string appended = "kept|";
+            layout.appendOutput(*msg, appended);
+            EXPECT_EQ(appended, "kept|" + layout.output(*msg)) << layout.format();
+        }
+    }
+    EXPECT_EQ(layouts[1].output(oddTime).substr(0, 26), "12345-12-31T123:99:60.1000");
+}
+
+// A layout that overrides its steps keeps them, also where a destination asks for the line.
+TEST(Log_Layout, OverriddenStepsAreUsed)
+{
+    struct Upper : LogLayout
+    {
+        using LogLayout::LogLayout;
+        std::string formatPattern(const LogMsg& msg, const Pattern& p) const override
+        {
+            std::string value = LogLayout::formatPattern(msg, p);
+            for (char& c : value) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            return value;
+        }
+    };
+    struct Fixed : LogLayout
+    {
+        using LogLayout::LogLayout;
+        std::string output(const LogMsg&) const override { return "fixed"; }
+    };
+
+    const LogMsg msg = fixedMsg(TypeInfo, "tag", "quiet");
+    const Upper upper("${tag}: ${message}");
+    std::string line;
+    upper.appendOutput(msg, line);
+    EXPECT_EQ(line, "TAG: QUIET");
+    EXPECT_EQ(upper.output(msg), "TAG: QUIET");
+
+    line.clear();
+    Fixed("${message}").appendOutput(msg, line);
+    EXPECT_EQ(line, "fixed");
 }

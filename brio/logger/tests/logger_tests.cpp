@@ -81,6 +81,31 @@ TEST(Log_Statements, ValuesAreWrittenAsAStandardStreamWritesThem)
     }
 }
 
+namespace {
+// A value whose text is made by code that logs on its own.
+struct Chatty
+{
+    int n = 0;
+};
+std::ostream& operator<<(std::ostream& s, const Chatty& c)
+{
+    LOGI() << "inner " << c.n;
+    return s << "chatty " << c.n;
+}
+} // namespace
+
+TEST(Log_Statements, StatementInsideAStatement)
+{
+    LogCapture capture("${message}");
+
+    LOGI() << "outer " << Chatty { 1 } << " and " << Chatty { 2 };
+    LOGI() << std::string(10000, 'x');
+    LOGI() << "after";
+
+    EXPECT_EQ(
+        capture.content(), "inner 1\ninner 2\nouter chatty 1 and chatty 2\n" + std::string(10000, 'x') + "\nafter\n");
+}
+
 TEST(Log_Statements, PrintfFormAndItsLimit)
 {
     LogCapture capture("${message}");
