@@ -11,6 +11,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "global/serialization/json.h"
 #include "global/serialization/jsonnode.h"
 
 using namespace loom;
@@ -54,6 +55,8 @@ const std::string& document()
 
 // Each parse is timed twice: the parse alone (the tree is released outside the timing, as JSON benchmarks
 // usually measure) and the parse with the release of the tree.
+
+// The engine reading into a bare node, every container and string on the heap.
 void ParseJsonNode(benchmark::State& state)
 {
     const std::string& text = document();
@@ -65,6 +68,26 @@ void ParseJsonNode(benchmark::State& state)
             state.PauseTiming();
         }
         node.reset();
+        if (!withRelease) {
+            state.ResumeTiming();
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+// The document type's parse, as every reader of JSON files goes: the tree lives in the document's own data.
+void ParseJsonDoc(benchmark::State& state)
+{
+    const std::string& text = document();
+    const ByteArray bytes = ByteArray::fromRawData(text.data(), text.size());
+    const bool withRelease = state.range(0) != 0;
+    for (auto _ : state) {
+        auto doc = std::make_unique<JsonDoc>(JsonDoc::parse(bytes));
+        benchmark::DoNotOptimize(doc->isObject());
+        if (!withRelease) {
+            state.PauseTiming();
+        }
+        doc.reset();
         if (!withRelease) {
             state.ResumeTiming();
         }
@@ -171,6 +194,7 @@ void WriteRapidJson(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ParseJsonNode)->ArgName("withRelease")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseJsonDoc)->ArgName("withRelease")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseQJsonDocument)->ArgName("withRelease")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseRapidJson)->ArgName("withRelease")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteJsonNode)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,27 @@
 
 using namespace loom;
 
+namespace {
+// Containers of heap nodes allocate from the heap whatever the process's default resource is.
+std::pmr::polymorphic_allocator<JsonNode> heapAllocator()
+{
+    return std::pmr::polymorphic_allocator<JsonNode>(std::pmr::new_delete_resource());
+}
+
+template<typename T>
+void destroyPayload(T* payload, bool inArena) noexcept
+{
+    if (!payload) {
+        return;
+    }
+    if (inArena) {
+        payload->~T();
+    } else {
+        delete payload;
+    }
+}
+} // namespace
+
 JsonNode::JsonNode(bool value) noexcept
     : m_kind(BoolKind)
 {
@@ -54,10 +75,10 @@ JsonNode::JsonNode(const JsonNode& other)
         m_payload.string = other.m_payload.string ? new std::string(*other.m_payload.string) : nullptr;
         break;
     case ArrayKind:
-        m_payload.array = other.m_payload.array ? new Array(*other.m_payload.array) : nullptr;
+        m_payload.array = other.m_payload.array ? new Array(*other.m_payload.array, heapAllocator()) : nullptr;
         break;
     case ObjectKind:
-        m_payload.object = other.m_payload.object ? new Object(*other.m_payload.object) : nullptr;
+        m_payload.object = other.m_payload.object ? new Object(*other.m_payload.object, heapAllocator()) : nullptr;
         break;
     default:
         m_payload.raw = other.m_payload.raw;
@@ -68,9 +89,11 @@ JsonNode::JsonNode(const JsonNode& other)
 
 JsonNode::JsonNode(JsonNode&& other) noexcept
     : m_kind(other.m_kind)
+    , m_inArena(other.m_inArena)
     , m_payload(other.m_payload)
 {
     other.m_kind = NullKind;
+    other.m_inArena = false;
     other.m_payload.raw = 0;
 }
 
@@ -100,6 +123,7 @@ JsonNode::~JsonNode()
 void JsonNode::swap(JsonNode& other) noexcept
 {
     std::swap(m_kind, other.m_kind);
+    std::swap(m_inArena, other.m_inArena);
     std::swap(m_payload, other.m_payload);
 }
 
@@ -107,45 +131,70 @@ void JsonNode::destroy() noexcept
 {
     switch (m_kind) {
     case StringKind:
-        delete m_payload.string;
+        destroyPayload(m_payload.string, m_inArena);
         break;
     case ArrayKind:
-        delete m_payload.array;
+        destroyPayload(m_payload.array, m_inArena);
         break;
     case ObjectKind:
-        delete m_payload.object;
+        destroyPayload(m_payload.object, m_inArena);
         break;
     default:
         break;
     }
     m_kind = NullKind;
+    m_inArena = false;
     m_payload.raw = 0;
+}
+
+void JsonNode::makeEmpty(Kind kind, std::pmr::memory_resource* arena)
+{
+    switch (kind) {
+    case StringKind:
+        m_payload.string = arena ? new (arena->allocate(sizeof(std::string), alignof(std::string))) std::string()
+                                 : new std::string();
+        break;
+    case ArrayKind:
+        m_payload.array
+            = arena ? new (arena->allocate(sizeof(Array), alignof(Array))) Array(arena) : new Array(heapAllocator());
+        break;
+    case ObjectKind:
+        m_payload.object = arena ? new (arena->allocate(sizeof(Object), alignof(Object))) Object(arena)
+                                 : new Object(heapAllocator());
+        break;
+    default:
+        m_payload.raw = 0;
+        break;
+    }
+    m_kind = kind;
+    m_inArena = arena && (kind == StringKind || kind == ArrayKind || kind == ObjectKind);
 }
 
 void JsonNode::becomeEmpty(Kind kind)
 {
     JsonNode fresh;
-    switch (kind) {
-    case BoolKind:
-    case NumberKind:
-        fresh.m_kind = kind;
-        break;
-    case StringKind:
-        fresh.m_payload.string = new std::string();
-        fresh.m_kind = kind;
-        break;
-    case ArrayKind:
-        fresh.m_payload.array = new Array();
-        fresh.m_kind = kind;
-        break;
-    case ObjectKind:
-        fresh.m_payload.object = new Object();
-        fresh.m_kind = kind;
-        break;
-    default:
-        break;
+    if (kind == BoolKind || kind == NumberKind || kind == StringKind || kind == ArrayKind || kind == ObjectKind) {
+        fresh.makeEmpty(kind, nullptr);
     }
     swap(fresh);
+}
+
+JsonData::~JsonData()
+{
+    // The tree goes before the arena that holds it.
+    destroy();
+}
+
+JsonData& JsonData::operator=(JsonData&& other) noexcept
+{
+    if (this != &other) {
+        JsonNode::operator=(std::move(other));
+        // The value taken may live in the other data's arena; a value without one may still be a part of ours.
+        if (other.m_arena) {
+            m_arena = std::move(other.m_arena);
+        }
+    }
+    return *this;
 }
 
 bool JsonNode::boolValue() const

@@ -2,12 +2,19 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
 namespace loom {
-// One JSON value: a kind and a payload it owns alone. Copies are deep; a moved-from node is null.
-// Every number is a finite double: there is no integer kind, and NaN or infinity is refused.
+class JsonReader;
+
+// One JSON value: a kind and a payload it owns alone. Copies are deep and always on the heap; a moved-from
+// node is null. Every number is a finite double: there is no integer kind, and NaN or infinity is refused.
+//
+// A tree read into a JsonData lives in that data's arena (see JsonData): its nodes must not be moved out of it
+// into a holder that outlives the data. Copy them out instead, as the JSON types do.
 class JsonNode
 {
 public:
@@ -20,9 +27,10 @@ public:
         ObjectKind = 5,
     };
 
-    using Array = std::vector<JsonNode>;
+    // The containers take their memory from the heap, or from the arena of the data they were read into.
+    using Array = std::pmr::vector<JsonNode>;
     // Members ordered by their key bytes; the order of reading or adding is not kept.
-    using Object = std::map<std::string, JsonNode>;
+    using Object = std::pmr::map<std::string, JsonNode>;
 
     JsonNode() noexcept { m_payload.raw = 0; }
     explicit JsonNode(bool value) noexcept;
@@ -66,11 +74,19 @@ public:
     // by a line break), higher levels are used inside.
     void serialize(std::string& out, int level) const;
 
-private:
+protected:
     void destroy() noexcept;
+
+private:
+    friend class JsonReader;
+
+    // Gives this null node an empty payload of the kind, placed in arena, or on the heap when arena is null.
+    void makeEmpty(Kind kind, std::pmr::memory_resource* arena);
     void becomeEmpty(Kind kind);
 
     Kind m_kind = NullKind;
+    // The payload object was placed in a document arena: it is destroyed but never freed on its own.
+    bool m_inArena = false;
     union Payload {
         uint64_t raw;
         bool boolean;
@@ -83,6 +99,11 @@ private:
 
 // The shared holder of one JSON value; always made with std::make_shared so that the counts and the node
 // share one allocation.
+//
+// A document read into a JsonData (parseJson below) keeps its containers and strings in an arena that the data
+// owns: reading makes a few large allocations instead of millions of small ones, and releasing the data frees
+// them at once. Changes made later may take more from the arena; what they replace stays in it until the data
+// goes. Copies of the data or of its nodes are independent heap trees.
 class JsonData : public JsonNode
 {
 public:
@@ -94,6 +115,37 @@ public:
     JsonData(JsonNode&& node) noexcept
         : JsonNode(std::move(node))
     { }
+    JsonData(const JsonData& other)
+        : JsonNode(other)
+    { }
+    JsonData(JsonData&& other) noexcept
+        : JsonNode(std::move(other))
+        , m_arena(std::move(other.m_arena))
+    { }
+    ~JsonData();
+
+    // Assigning a value keeps this data's arena: the new value may be a part of the old tree.
+    JsonData& operator=(const JsonNode& node)
+    {
+        JsonNode::operator=(node);
+        return *this;
+    }
+    JsonData& operator=(JsonNode&& node) noexcept
+    {
+        JsonNode::operator=(std::move(node));
+        return *this;
+    }
+    JsonData& operator=(const JsonData& other)
+    {
+        JsonNode::operator=(other);
+        return *this;
+    }
+    JsonData& operator=(JsonData&& other) noexcept;
+
+private:
+    friend bool parseJson(JsonData& target, const char* begin, const char* end, std::string* error);
+
+    std::unique_ptr<std::pmr::memory_resource> m_arena;
 };
 
 // Appends str as a quoted JSON string; bytes from 0x80 pass unchanged, so UTF-8 stays as it is.
@@ -104,6 +156,9 @@ void appendJsonByte(unsigned char byte, std::string& out);
 // and, when error is given, sets it to "syntax error at line N near: " and the rest of that line; target
 // keeps what was read before the failure. Numbers are read in the "C" conventions whatever the locale.
 bool parseJson(JsonNode& target, const char* begin, const char* end, std::string* error = nullptr);
+// The same, read into an arena that target owns from then on. Once a value has started, it replaces target's
+// earlier value and arena; a text that starts no value leaves target as it was.
+bool parseJson(JsonData& target, const char* begin, const char* end, std::string* error = nullptr);
 
 // The reader's cursor over the text: the current character is either still to be taken or taken (handed out).
 class JsonInput

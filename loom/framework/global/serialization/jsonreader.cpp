@@ -1,8 +1,11 @@
 // The JSON reader: one forward pass with one character of look-back; nesting is bounded by a budget of 100
 // open arrays and objects, which also bounds the recursion.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <memory_resource>
 
 #include <fast_float/fast_float.h>
 
@@ -119,8 +122,10 @@ namespace loom {
 class JsonReader
 {
 public:
-    explicit JsonReader(JsonInput& in)
+    // Containers and strings are placed in arena, or on the heap when it is null.
+    JsonReader(JsonInput& in, std::pmr::memory_resource* arena)
         : m_in(in)
+        , m_arena(arena)
         , m_elements(elementStack())
     { }
 
@@ -145,23 +150,26 @@ public:
             if (!m_in.matchRest("ull")) {
                 return false;
             }
-            target = JsonNode();
+            target.destroy();
             return true;
         case 'f':
             if (!m_in.matchRest("alse")) {
                 return false;
             }
-            target = JsonNode(false);
+            target.destroy();
+            target.makeEmpty(JsonNode::BoolKind, nullptr);
             return true;
         case 't':
             if (!m_in.matchRest("rue")) {
                 return false;
             }
-            target = JsonNode(true);
+            target.destroy();
+            target.makeEmpty(JsonNode::BoolKind, nullptr);
+            target.m_payload.boolean = true;
             return true;
         case '"':
-            target = JsonNode(JsonNode::StringKind);
-            return parseStringBody(target.stringValue());
+            become(target, JsonNode::StringKind);
+            return parseStringBody(*target.m_payload.string);
         case '[':
             return parseArray(target);
         case '{':
@@ -176,6 +184,12 @@ public:
     }
 
 private:
+    void become(JsonNode& target, JsonNode::Kind kind)
+    {
+        target.destroy();
+        target.makeEmpty(kind, m_arena);
+    }
+
     bool parseStringBody(std::string& out)
     {
         for (;;) {
@@ -304,7 +318,9 @@ private:
         if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value)) {
             return false;
         }
-        target = JsonNode(value);
+        target.destroy();
+        target.makeEmpty(JsonNode::NumberKind, nullptr);
+        target.m_payload.number = value;
         return true;
     }
 
@@ -313,7 +329,7 @@ private:
         if (m_budget == 0) {
             return false;
         }
-        target = JsonNode(JsonNode::ArrayKind);
+        become(target, JsonNode::ArrayKind);
         --m_budget;
         if (m_in.expect(']')) {
             ++m_budget;
@@ -339,7 +355,7 @@ private:
                 break;
             }
         }
-        JsonNode::Array& items = target.arrayItems();
+        JsonNode::Array& items = *target.m_payload.array;
         items.reserve(m_elements.size() - first);
         for (size_t i = first; i < m_elements.size(); ++i) {
             items.push_back(std::move(m_elements[i]));
@@ -357,13 +373,13 @@ private:
         if (m_budget == 0) {
             return false;
         }
-        target = JsonNode(JsonNode::ObjectKind);
+        become(target, JsonNode::ObjectKind);
         --m_budget;
         if (m_in.expect('}')) {
             ++m_budget;
             return true;
         }
-        JsonNode::Object& members = target.objectMembers();
+        JsonNode::Object& members = *target.m_payload.object;
         for (;;) {
             if (!m_in.expect('"')) {
                 return false;
@@ -375,10 +391,9 @@ private:
             if (!m_in.expect(':')) {
                 return false;
             }
-            // Keys often come in order: then the new member goes at the end without a search.
-            JsonNode& member = (members.empty() || members.rbegin()->first < m_key)
-                ? members.emplace_hint(members.end(), m_key, JsonNode())->second
-                : members.try_emplace(m_key).first->second;
+            // Keys often come in order: the hint places such a member at the end after one comparison, and
+            // searches only for the others. A key met before keeps its member.
+            JsonNode& member = members.try_emplace(members.end(), m_key)->second;
             if (!parseValue(member)) {
                 return false;
             }
@@ -396,6 +411,7 @@ private:
     }
 
     JsonInput& m_in;
+    std::pmr::memory_resource* m_arena = nullptr;
     unsigned m_budget = NestingBudget;
     std::string m_key;
     // One stack per thread, reused from parse to parse: growing it anew each time means large allocations
@@ -411,18 +427,56 @@ private:
 };
 } // namespace loom
 
-bool loom::parseJson(JsonNode& target, const char* begin, const char* end, std::string* error)
+namespace {
+void reportError(const JsonInput& in, std::string* error)
 {
-    JsonInput in(begin, end);
-    JsonReader reader(in);
-    if (reader.parseValue(target)) {
-        return true;
-    }
     if (error) {
         char head[64];
         std::snprintf(head, sizeof(head), "syntax error at line %d near: ", in.line());
         *error = head;
         *error += in.restOfLine();
     }
+}
+
+// A first block in proportion to the text keeps the number of blocks small; the arena grows from there.
+std::unique_ptr<std::pmr::monotonic_buffer_resource> makeArena(size_t textSize)
+{
+    constexpr size_t MinBlock = 1024;
+    constexpr size_t MaxFirstBlock = size_t(64) << 20;
+    const size_t first = std::clamp(textSize * 2, MinBlock, MaxFirstBlock);
+    return std::make_unique<std::pmr::monotonic_buffer_resource>(first, std::pmr::new_delete_resource());
+}
+} // namespace
+
+bool loom::parseJson(JsonNode& target, const char* begin, const char* end, std::string* error)
+{
+    JsonInput in(begin, end);
+    JsonReader reader(in, nullptr);
+    if (reader.parseValue(target)) {
+        return true;
+    }
+    reportError(in, error);
     return false;
+}
+
+bool loom::parseJson(JsonData& target, const char* begin, const char* end, std::string* error)
+{
+    auto arena = makeArena(static_cast<size_t>(end - begin));
+    JsonNode value;
+    JsonInput in(begin, end);
+    bool ok = false;
+    {
+        JsonReader reader(in, arena.get());
+        ok = reader.parseValue(value);
+    }
+    // A value that never started leaves target as it was, as the reader does with any target; whatever was
+    // started replaces it, complete or not. The old tree goes before the arena that may hold it.
+    if (ok || value.kind() != JsonNode::NullKind) {
+        static_cast<JsonNode&>(target) = std::move(value);
+        target.m_arena = std::move(arena);
+    }
+    if (!ok) {
+        reportError(in, error);
+    }
+    return ok;
 }

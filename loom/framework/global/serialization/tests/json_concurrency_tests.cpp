@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -7,12 +8,13 @@
 
 using namespace loom;
 
-// Each thread reads its own documents (the reader keeps a scratch stack per thread) and writes them back, while
-// all threads also read one shared tree.
+// Each thread reads its own documents (the reader keeps a scratch stack per thread), on the heap and into data with
+// an arena of its own, and writes them back, while all threads also read and copy one shared tree that lives in an
+// arena.
 TEST(JsonConcurrencyTests, ThreadsParseAndWriteIndependently)
 {
     const std::string sharedText = "{\"shared\":[1,[2,[3]],{\"k\":\"v\"}]}";
-    JsonNode shared;
+    JsonData shared;
     ASSERT_TRUE(parseJson(shared, sharedText.data(), sharedText.data() + sharedText.size()));
 
     constexpr int Threads = 8;
@@ -27,15 +29,21 @@ TEST(JsonConcurrencyTests, ThreadsParseAndWriteIndependently)
                 }
                 text += "]";
                 JsonNode node;
+                auto data = std::make_shared<JsonData>();
                 std::string written;
+                std::string dataWritten;
                 std::string sharedWritten;
-                if (!parseJson(node, text.data(), text.data() + text.size())) {
+                if (!parseJson(node, text.data(), text.data() + text.size())
+                    || !parseJson(*data, text.data(), text.data() + text.size())) {
                     ++failures[t];
                     continue;
                 }
                 node.serialize(written, -1);
+                data->serialize(dataWritten, -1);
+                const JsonNode sharedCopy = shared.objectMembers().at("shared");
                 shared.serialize(sharedWritten, -1);
-                if (written != text || sharedWritten != sharedText) {
+                if (written != text || dataWritten != text || sharedWritten != sharedText
+                    || sharedCopy.arrayItems().size() != 3) {
                     ++failures[t];
                 }
             }

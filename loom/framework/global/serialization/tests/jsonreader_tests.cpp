@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "global/serialization/jsonnode.h"
 
 using namespace loom;
@@ -12,18 +14,25 @@ struct Parsed
     std::string error;
 };
 
-Parsed parse(const std::string& text)
-{
-    Parsed result;
-    result.ok = parseJson(result.node, text.data(), text.data() + text.size(), &result.error);
-    return result;
-}
-
 std::string compact(const JsonNode& node)
 {
     std::string out;
     node.serialize(out, -1);
     return out;
+}
+
+Parsed parse(const std::string& text)
+{
+    Parsed result;
+    result.ok = parseJson(result.node, text.data(), text.data() + text.size(), &result.error);
+
+    // Read into a document's data the tree lives in the data's arena: the same result, error and tree.
+    auto data = std::make_shared<JsonData>();
+    std::string dataError;
+    EXPECT_EQ(parseJson(*data, text.data(), text.data() + text.size(), &dataError), result.ok) << text;
+    EXPECT_EQ(dataError, result.error) << text;
+    EXPECT_EQ(compact(*data), compact(result.node)) << text;
+    return result;
 }
 
 std::string nested(int depth, const std::string& open, const std::string& close)
@@ -202,4 +211,56 @@ TEST(JsonReaderTests, InputCursor)
     EXPECT_EQ(words.next(), 't');
     EXPECT_FALSE(words.matchRest("rue"));
     EXPECT_EQ(words.restOfLine(), "th");
+}
+
+// A tree read into a JsonData stays sound through everything its holders do with it: copies that outlive it,
+// changes that add heap values to it and restructure it, another read into the same data, and moves of the data.
+TEST(JsonReaderTests, DataReadTreeThroughChanges)
+{
+    const std::string text = "{\"list\":[{\"name\":\"a long enough string to leave small-string room\"},2,[3]],"
+                             "\"obj\":{\"k\":\"v\"}}";
+    auto data = std::make_shared<JsonData>();
+    ASSERT_TRUE(parseJson(*data, text.data(), text.data() + text.size()));
+
+    const JsonNode list = data->objectMembers().at("list");
+    JsonNode::Object& members = data->objectMembers();
+    members.insert_or_assign("added", JsonNode(std::string(40, 'h')));
+    members["obj"] = JsonNode(JsonNode::ArrayKind);
+    members["obj"].arrayItems().push_back(JsonNode(1.5));
+    JsonNode::Array& items = members["list"].arrayItems();
+    for (int i = 0; i < 100; ++i) {
+        items.push_back(JsonNode(std::string("grown past the read size ") + std::to_string(i)));
+    }
+    items[1] = JsonNode(std::string("replaced"));
+    items.erase(items.begin() + 2);
+    EXPECT_EQ(items.size(), 102u);
+
+    // A part of the tree becomes the whole of it.
+    *data = std::move(members["list"]);
+    ASSERT_EQ(data->kind(), JsonNode::ArrayKind);
+    EXPECT_EQ(data->arrayItems()[0].objectMembers().at("name").stringValue(),
+        "a long enough string to leave small-string room");
+    EXPECT_EQ(data->arrayItems()[1].stringValue(), "replaced");
+
+    // Moving the data moves its arena with it.
+    JsonData moved(std::move(*data));
+    data.reset();
+    EXPECT_EQ(moved.arrayItems().back().stringValue(), "grown past the read size 99");
+    JsonData assigned;
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.arrayItems().size(), 102u);
+
+    // A read that never starts a value keeps the old one; one that does replaces it, arena and all.
+    const std::string bad = "nope";
+    std::string error;
+    EXPECT_FALSE(parseJson(assigned, bad.data(), bad.data() + bad.size(), &error));
+    EXPECT_EQ(assigned.arrayItems().size(), 102u);
+    const std::string partial = "{\"x\":[1,";
+    EXPECT_FALSE(parseJson(assigned, partial.data(), partial.data() + partial.size(), &error));
+    EXPECT_EQ(compact(assigned), "{\"x\":[1,null]}");
+    EXPECT_TRUE(parseJson(assigned, text.data(), text.data() + text.size()));
+
+    // The copy taken at the start is the tree as it was read.
+    EXPECT_EQ(compact(list), "[{\"name\":\"a long enough string to leave small-string room\"},2,[3]]");
+    EXPECT_EQ(compact(JsonData(assigned)), compact(assigned));
 }
