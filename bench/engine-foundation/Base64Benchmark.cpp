@@ -1,14 +1,18 @@
 // Base64 encode and decode of 100 MB: the engine's Base64 in memory beside coreutils `base64`
-// and `base64 -d` on the same bytes in a temporary folder. Both figures are wall-clock
-// throughput of the input bytes through one encode and one decode.
+// and `base64 -d` on the same bytes in a temporary folder. Both figures are wall-clock times
+// of one encode and one decode; repetitions of the two interleave in random order, so a change
+// in machine load falls on each alike. The engine's 533 MB wide-character text is fresh memory
+// every time, so its page faults are counted too.
 #include "Base64.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -47,10 +51,18 @@ const Input& TheInput()
     return input;
 }
 
+long MinorFaults()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void EngineBase64(benchmark::State& state)
 {
     const Input& input = TheInput();
     std::vector<unsigned char> decoded(Bytes);
+    const long faultsBefore = MinorFaults();
     for (auto _ : state) {
         const wxString text = Base64::Encode(input.data.data(), int(input.data.size()));
         const int count = Base64::Decode(text, decoded.data(), decoded.size());
@@ -60,6 +72,7 @@ void EngineBase64(benchmark::State& state)
         }
         benchmark::DoNotOptimize(decoded.data());
     }
+    state.counters["page_faults"] = double(MinorFaults() - faultsBefore) / double(state.iterations());
     if (decoded != input.data) {
         state.SkipWithError("round trip changed bytes");
     }
@@ -101,17 +114,33 @@ void CoreutilsBase64(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations() * Bytes));
 }
+
+void Register()
+{
+    const auto setUp = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(7)
+            ->ComputeStatistics(
+                "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+            ->DisplayAggregatesOnly(true);
+    };
+    setUp(benchmark::RegisterBenchmark("Base64/engine_encode_decode", EngineBase64));
+    setUp(benchmark::RegisterBenchmark("Base64/peer_coreutils_base64", CoreutilsBase64));
+}
 } // namespace
 
-BENCHMARK(EngineBase64)
-    ->Name("Base64/engine_encode_decode")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
-BENCHMARK(CoreutilsBase64)
-    ->Name("Base64/peer_coreutils_base64")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Interleaving is the default here; a later flag on the command line still overrides it.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    Register();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

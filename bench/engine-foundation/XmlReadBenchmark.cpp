@@ -1,15 +1,21 @@
 // Reading a 200 MB project-like document: the engine's XML reader, dispatching to handlers that
 // read their attributes as the engine's objects do, beside `xmllint --stream --noout` on the
-// same file. All figures are wall-clock throughput in bytes per second; the dispatch-only run
-// shows the reader's own cost, the other adds the number parsing of the engine's handlers.
+// same file. All figures are wall-clock times of one whole parse; the dispatch-only run shows the
+// reader's own cost, the other adds the number parsing of the engine's handlers, and expat fed
+// the same pieces with empty callbacks shows the floor under any reader built on it. Repetitions
+// of all four interleave in random order, so a change in machine load falls on each alike.
 #include "XMLFileReader.h"
 #include "XMLTagHandler.h"
 
 #include <benchmark/benchmark.h>
 
+#include <expat.h>
+
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -151,9 +157,46 @@ void EngineReader(benchmark::State& state)
     state.counters["MB"] = double(document.bytes) / 1e6;
 }
 
+void ExpatFloor(benchmark::State& state)
+{
+    const Document& document = TheDocument();
+    size_t elements = 0;
+    for (auto _ : state) {
+        elements = 0;
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetUserData(parser, &elements);
+        XML_SetElementHandler(
+            parser, [](void* count, const char*, const char**) { ++*static_cast<size_t*>(count); },
+            [](void*, const char*) {});
+        XML_SetCharacterDataHandler(parser, [](void*, const char*, int) {});
+        FILE* file = std::fopen(document.path.c_str(), "rb");
+        constexpr int pieceSize = 16384;
+        bool ok = file != nullptr;
+        for (bool done = !ok; !done;) {
+            void* piece = XML_GetBuffer(parser, pieceSize);
+            const size_t len = std::fread(piece, 1, pieceSize, file);
+            done = len < size_t(pieceSize);
+            ok = XML_ParseBuffer(parser, int(len), done) != XML_STATUS_ERROR;
+            done = done || !ok;
+        }
+        if (file) {
+            std::fclose(file);
+        }
+        XML_ParserFree(parser);
+        if (!ok) {
+            state.SkipWithError("expat failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * document.bytes));
+    state.counters["elements"] = double(elements);
+    state.counters["MB"] = double(document.bytes) / 1e6;
+}
+
 void XmllintStream(benchmark::State& state)
 {
     const Document& document = TheDocument();
+    double childSeconds = 0;
     for (auto _ : state) {
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -163,31 +206,50 @@ void XmllintStream(benchmark::State& state)
             ::_exit(127);
         }
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        rusage usage {};
+        ::wait4(pid, &status, 0, &usage);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("xmllint failed or is not installed");
             return;
         }
+        childSeconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     state.SetBytesProcessed(int64_t(state.iterations() * document.bytes));
     state.counters["MB"] = double(document.bytes) / 1e6;
+    // The CPU column counts this process only; the peer's own CPU time is here.
+    state.counters["peer_cpu_ms"] = childSeconds * 1e3 / double(state.iterations());
+}
+
+void Register()
+{
+    const auto setUp = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(7)
+            ->ComputeStatistics(
+                "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+            ->DisplayAggregatesOnly(true);
+    };
+    setUp(benchmark::RegisterBenchmark("XmlRead/engine_XMLFileReader_reading_numbers", EngineReader<ProjectHandler>));
+    setUp(
+        benchmark::RegisterBenchmark("XmlRead/engine_XMLFileReader_dispatch_only", EngineReader<DispatchOnlyHandler>));
+    setUp(benchmark::RegisterBenchmark("XmlRead/floor_expat_empty_callbacks", ExpatFloor));
+    setUp(benchmark::RegisterBenchmark("XmlRead/peer_xmllint_stream", XmllintStream));
 }
 } // namespace
 
-BENCHMARK_TEMPLATE(EngineReader, ProjectHandler)
-    ->Name("XmlRead/engine_XMLFileReader_reading_numbers")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
-BENCHMARK_TEMPLATE(EngineReader, DispatchOnlyHandler)
-    ->Name("XmlRead/engine_XMLFileReader_dispatch_only")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
-BENCHMARK(XmllintStream)
-    ->Name("XmlRead/peer_xmllint_stream")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Interleaving is the default here; a later flag on the command line still overrides it.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    Register();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,8 +3,74 @@
 #include "CodeConversions.h"
 #include "DecimalChars.h"
 
+#include <cstdint>
 #include <limits>
 #include <type_traits>
+
+namespace {
+template<typename T>
+struct ExactDecimal;
+
+// A mantissa of at most these many bits and a power of ten up to this one are both exact in T,
+// so one division gives the correctly rounded value.
+template<>
+struct ExactDecimal<double>
+{
+    static constexpr uint64_t maxMantissa = uint64_t(1) << 53;
+    static constexpr double powers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
+        1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+};
+
+template<>
+struct ExactDecimal<float>
+{
+    static constexpr uint64_t maxMantissa = uint64_t(1) << 24;
+    static constexpr float powers[] = { 1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f };
+};
+
+// Reads the common plain form ("-12.375") directly; false leaves anything else, or anything
+// that would need more precision, to the general parser.
+template<typename T>
+bool ParsePlainDecimal(const char* first, const char* last, T& value) noexcept
+{
+    const char* p = first;
+    const bool negative = p != last && *p == '-';
+    p += negative;
+    // Nineteen digits always fit the 64-bit mantissa.
+    if (p == last || last - p > 19) {
+        return false;
+    }
+    uint64_t mantissa = 0;
+    const char* digits = p;
+    for (; p != last && unsigned(*p - '0') < 10; ++p) {
+        mantissa = mantissa * 10 + unsigned(*p - '0');
+    }
+    if (p == digits) {
+        return false;
+    }
+    size_t scale = 0;
+    if (p != last) {
+        if (*p != '.' || ++p == last) {
+            return false;
+        }
+        const char* fraction = p;
+        for (; p != last && unsigned(*p - '0') < 10; ++p) {
+            mantissa = mantissa * 10 + unsigned(*p - '0');
+        }
+        scale = size_t(p - fraction);
+        if (p != last || scale == 0) {
+            return false;
+        }
+    }
+    constexpr auto& powers = ExactDecimal<T>::powers;
+    if (mantissa > ExactDecimal<T>::maxMantissa || scale >= std::size(powers)) {
+        return false;
+    }
+    const T magnitude = T(mantissa) / powers[scale];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+} // namespace
 
 XMLAttributeValueView::XMLAttributeValueView(bool value) noexcept
     : mUnsigned(value)
@@ -66,17 +132,17 @@ XMLAttributeValueView::XMLAttributeValueView(double value) noexcept
     , mType(Type::Double)
 { }
 
-XMLAttributeValueView::XMLAttributeValueView(std::string_view value) noexcept
-    : mText(value.data())
-    , mLength(value.size())
-    , mType(Type::StringView)
-{ }
-
 template<typename T>
 bool XMLAttributeValueView::ParseText(T& value) const noexcept
 {
     T parsed {};
     const char* last = mText + mLength;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (ParsePlainDecimal(mText, last, parsed)) {
+            value = parsed;
+            return true;
+        }
+    }
     const auto result = ParseDecimalChars(mText, last, parsed);
     if (result.error != 0 || result.position != last) {
         return false;

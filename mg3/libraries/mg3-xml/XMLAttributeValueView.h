@@ -33,7 +33,12 @@ public:
     explicit XMLAttributeValueView(unsigned long long value) noexcept;
     explicit XMLAttributeValueView(float value) noexcept;
     explicit XMLAttributeValueView(double value) noexcept;
-    explicit XMLAttributeValueView(std::string_view value) noexcept;
+    // Inline: the reader makes one for every attribute it passes on.
+    explicit XMLAttributeValueView(std::string_view value) noexcept
+        : mText(value.data())
+        , mLength(value.size())
+        , mType(Type::StringView)
+    { }
 
     Type GetType() const noexcept { return mType; }
     bool IsNull() const noexcept { return mType == Type::Null; }

@@ -131,16 +131,15 @@ void XMLFileReader::startElement(void* userData, const char* name, const char** 
 {
     auto* reader = static_cast<XMLFileReader*>(userData);
     auto& handlers = reader->mHandler;
+    const std::string_view tag(name);
 
+    XMLTagHandler* handler = nullptr;
     if (handlers.empty()) {
-        handlers.push_back(reader->mBaseHandler);
-    } else if (XMLTagHandler* parent = handlers.back()) {
-        handlers.push_back(parent->ReadXMLChild(name));
-    } else {
-        handlers.push_back(nullptr);
+        handler = reader->mBaseHandler;
+    } else if (XMLTagHandler* parent = handlers.back().handler) {
+        handler = parent->HandleXMLChild(tag);
     }
-
-    XMLTagHandler* handler = handlers.back();
+    handlers.push_back({ handler, tag.size() });
     if (!handler) {
         return;
     }
@@ -151,8 +150,8 @@ void XMLFileReader::startElement(void* userData, const char* name, const char** 
         attributes.emplace_back(std::string_view(pair[0]), XMLAttributeValueView(std::string_view(pair[1])));
     }
 
-    if (!handler->HandleXMLTag(name, attributes)) {
-        handlers.back() = nullptr;
+    if (!handler->HandleXMLTag(tag, attributes)) {
+        handlers.back().handler = nullptr;
         if (handlers.size() == 1) {
             reader->mBaseHandler = nullptr;
         }
@@ -166,8 +165,9 @@ void XMLFileReader::endElement(void* userData, const char* name)
     if (handlers.empty()) {
         return;
     }
-    if (XMLTagHandler* handler = handlers.back()) {
-        handler->ReadXMLEndTag(name);
+    const OpenElement& element = handlers.back();
+    if (element.handler) {
+        element.handler->HandleXMLEndTag(std::string_view(name, element.nameLength));
     }
     handlers.pop_back();
 }
@@ -177,8 +177,8 @@ void XMLFileReader::charHandler(void* userData, const char* s, int len)
     auto* reader = static_cast<XMLFileReader*>(userData);
     auto& handlers = reader->mHandler;
     if (!handlers.empty()) {
-        if (XMLTagHandler* handler = handlers.back()) {
-            handler->ReadXMLContent(s, len);
+        if (XMLTagHandler* handler = handlers.back().handler) {
+            handler->HandleXMLContent(std::string_view(s, size_t(len)));
         }
     }
 }

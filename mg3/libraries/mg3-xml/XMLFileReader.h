@@ -41,10 +41,18 @@ private:
     bool FeedParser(const char* buffer, size_t len, bool isFinal);
     void SetParseError();
 
+    struct OpenElement
+    {
+        //! Null for an element being ignored.
+        XMLTagHandler* handler;
+        //! The end tag repeats the start tag's name, so its length is measured once.
+        size_t nameLength;
+    };
+
     XML_ParserStruct* mParser;
     XMLTagHandler* mBaseHandler = nullptr;
-    //! One entry per open element; null for an element being ignored.
-    std::vector<XMLTagHandler*> mHandler;
+    //! One entry per open element.
+    std::vector<OpenElement> mHandler;
     TranslatableString mErrorText;
     TranslatableString mLibraryErrorText;
     //! Reused for every start tag, so it costs no allocation once grown.

@@ -223,7 +223,7 @@ TEST(BasicUI, WrappersReachTheServicesOrAnswerEmpty)
     EXPECT_FALSE(services.lastOptions.withCancel);
 
     BasicUI::ShowErrorDialog({}, TranslatableString(nullptr, "T"), TranslatableString(nullptr, "M"), "Page",
-        { int(BasicUI::ErrorDialogType::InternalError) });
+        { int(BasicUI::ErrorDialogType::InternalError), true, {} });
     EXPECT_EQ(services.calls.back(), "Error:T:M:Page:2");
     EXPECT_EQ(BasicUI::ChoiceDialog({}, {}, { {}, {}, {} }), 2);
     EXPECT_NE(BasicUI::GetFocus(), nullptr);

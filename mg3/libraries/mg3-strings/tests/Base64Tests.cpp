@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,4 +91,41 @@ TEST(Base64, NeverWritesPastTheOutputCapacity)
     EXPECT_EQ(count, 4);
     EXPECT_EQ(decoded("Zm9vYg==", 3, &count), "");
     EXPECT_EQ(count, 0);
+}
+
+TEST(Base64, DecodesIntoAnExactlySizedBuffer)
+{
+    // Every length up to four groups, with and without padding: nothing lands past the output.
+    for (size_t size = 1; size <= 12; ++size) {
+        std::vector<unsigned char> bytes(size);
+        for (size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<unsigned char>(0xF0 ^ (i * 37));
+        }
+        const wxString text = Base64::Encode(bytes.data(), int(size));
+        std::vector<unsigned char> out(size + 8, 0x7f);
+        EXPECT_EQ(Base64::Decode(text, out.data(), size), int(size)) << size;
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), out.begin())) << size;
+        EXPECT_EQ(std::vector<unsigned char>(out.begin() + long(size), out.end()), std::vector<unsigned char>(8, 0x7f))
+            << size;
+    }
+}
+
+TEST(Base64, RefusesALongTextWithOneBadCharacterAnywhere)
+{
+    std::vector<unsigned char> bytes(10000, 0x5a);
+    const wxString good = Base64::Encode(bytes.data(), int(bytes.size()));
+    ASSERT_GT(good.length(), 3 * 4096u);
+    const struct
+    {
+        size_t position;
+        wchar_t character;
+    } faults[] = { { 0, L'!' }, { 4095, L'-' }, { 4096, L'\u00e9' }, { 9000, L'=' }, { good.length() - 3, L'*' } };
+    for (const auto& fault : faults) {
+        wxString text = good;
+        text[fault.position] = fault.character;
+        std::vector<unsigned char> out(bytes.size(), 0x7f);
+        EXPECT_EQ(Base64::Decode(text, out.data(), out.size()), 0) << fault.position;
+        EXPECT_EQ(out, std::vector<unsigned char>(bytes.size(), 0x7f)) << fault.position;
+        EXPECT_EQ(Base64::DecodedSize(text), 0u);
+    }
 }

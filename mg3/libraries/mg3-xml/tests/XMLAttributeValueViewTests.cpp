@@ -1,13 +1,17 @@
 #include "XMLAttributeValueView.h"
 #include "XMLValueChecks.h"
 
+#include "DecimalChars.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <random>
 
 namespace {
 // The outcome of every getter for one value: "-" for refused, else the value read.
@@ -85,6 +89,63 @@ TEST(XMLAttributeValueView, GettersCheckTypeAndRange)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(describe(outcomesOf(c.view)), c.expected) << c.view.ToString();
+    }
+}
+
+namespace {
+// The value of the whole text by the general decimal parser, as bits so that -0 and 0 differ.
+template<typename T>
+std::string generalReading(const std::string& text)
+{
+    T value {};
+    const auto result = ParseDecimalChars(text.data(), text.data() + text.size(), value);
+    if (result.error != 0 || result.position != text.data() + text.size()) {
+        return "-";
+    }
+    std::string bits(sizeof value, '\0');
+    std::memcpy(bits.data(), &value, sizeof value);
+    return bits;
+}
+
+template<typename T>
+std::string viewReading(const std::string& text, bool (XMLAttributeValueView::*getter)(T&) const noexcept)
+{
+    T value {};
+    if (!(XMLAttributeValueView(std::string_view(text)).*getter)(value)) {
+        return "-";
+    }
+    std::string bits(sizeof value, '\0');
+    std::memcpy(bits.data(), &value, sizeof value);
+    return bits;
+}
+} // namespace
+
+TEST(XMLAttributeValueView, DecimalTextReadsAsTheGeneralParserReadsIt)
+{
+    // Other forms, and texts around the limits of exactness of float (2^24, ten decimals) and of
+    // double (2^53, twenty-two decimals).
+    std::vector<std::string> texts = { "0", "-0", "0.0", "-0.000", "00.5", "007", "0.1", "0.3", "-0.362056", "52428800",
+        "1.", ".5", "-", "-.5", "5.x", "1e5", "1.5E-3", "inf", "nan", "+1", " 1", "1 ", "0x10", "16777216", "16777217",
+        "3.4028235e38", "0.1234567", "1234567.5", "0.0000000001", "0.00000000001", "9007199254740992",
+        "9007199254740993", "4503599627370497.5", "0.0000000000000000000001", "0.00000000000000000000001",
+        "1234567890123456789", "12345678901234567890", "99999999999999999999", "-9999999999999999999.9" };
+    // Plain decimals of every length and scale around the limits of the direct reading.
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + int(random() % 21);
+        std::string text = random() % 2 ? "-" : "";
+        for (int d = 0; d < digits; ++d) {
+            text += char('0' + random() % 10);
+        }
+        const size_t point = random() % (digits + 1);
+        if (point > 0 && point < size_t(digits)) {
+            text.insert(text.size() - point, ".");
+        }
+        texts.push_back(text);
+    }
+    for (const auto& text : texts) {
+        EXPECT_EQ(viewReading(text, &XMLAttributeValueView::GetDouble), generalReading<double>(text)) << text;
+        EXPECT_EQ(viewReading(text, &XMLAttributeValueView::GetFloat), generalReading<float>(text)) << text;
     }
 }
 
