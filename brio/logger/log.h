@@ -19,7 +19,14 @@ void failedCheck(std::string_view tag, const char* condition, const char* file, 
 void unreachable(std::string_view tag, const char* file, int line);
 
 // The tag is found while compiling, so a statement does not search its signature text each time it runs.
-consteval std::string_view constFuncInfo(std::string_view signature)
+// clang 14 refuses immediate functions inside some templates (used only for the fuzz build there), so it
+// gets the constexpr form, which its optimiser folds just the same.
+#if defined(__clang__) && __clang_major__ < 15
+#define BRIO_TAG_EVAL constexpr
+#else
+#define BRIO_TAG_EVAL consteval
+#endif
+BRIO_TAG_EVAL std::string_view constFuncInfo(std::string_view signature)
 {
     return funcInfo(signature);
 }
