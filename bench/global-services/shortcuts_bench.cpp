@@ -1,0 +1,43 @@
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "brio/modularity/ioc.h"
+
+#include "global/filesystemshortcuts.h"
+#include "global/io/internal/filesystem.h"
+
+// A shortcut keeps the service it found: beside it, the same call with a container lookup each time.
+// Both call the service's absolutePath on an absolute path, which touches no disk.
+namespace {
+const loom::io::path_t PATH = "/usr/share/marigold/presets/default.json";
+
+void registerFileSystem()
+{
+    if (!brio::modularity::globalIoc()->resolve<loom::io::IFileSystem>("")) {
+        brio::modularity::globalIoc()->registerService<loom::io::IFileSystem>(
+            "global", std::make_shared<loom::io::FileSystem>());
+    }
+}
+
+void BM_Shortcut(benchmark::State& state)
+{
+    registerFileSystem();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(loom::absolutePathThroughFileSystem(PATH));
+    }
+}
+
+void BM_LookupPerCall(benchmark::State& state)
+{
+    registerFileSystem();
+    for (auto _ : state) {
+        auto fs = brio::modularity::globalIoc()->resolve<loom::io::IFileSystem>("");
+        benchmark::DoNotOptimize(fs->absolutePath(PATH));
+    }
+}
+} // namespace
+
+BENCHMARK(BM_Shortcut);
+BENCHMARK(BM_LookupPerCall);
+BENCHMARK_MAIN();

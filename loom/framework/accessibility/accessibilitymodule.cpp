@@ -1,0 +1,8 @@
+#include "accessibility/accessibilitymodule.h"
+
+using namespace loom::accessibility;
+
+std::string AccessibilityModule::moduleName() const
+{
+    return "accessibility";
+}

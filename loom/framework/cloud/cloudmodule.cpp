@@ -1,0 +1,8 @@
+#include "cloud/cloudmodule.h"
+
+using namespace loom::cloud;
+
+std::string CloudModule::moduleName() const
+{
+    return "cloud";
+}

@@ -1,0 +1,8 @@
+#include "dockwindow/dockmodule.h"
+
+using namespace loom::dock;
+
+std::string DockModule::moduleName() const
+{
+    return "dock";
+}

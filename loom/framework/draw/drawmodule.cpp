@@ -1,0 +1,8 @@
+#include "draw/drawmodule.h"
+
+using namespace loom::draw;
+
+std::string DrawModule::moduleName() const
+{
+    return "draw";
+}

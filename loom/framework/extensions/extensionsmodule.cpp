@@ -1,0 +1,8 @@
+#include "extensions/extensionsmodule.h"
+
+using namespace loom::extensions;
+
+std::string ExtensionsModule::moduleName() const
+{
+    return "extensions";
+}

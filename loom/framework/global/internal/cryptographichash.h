@@ -1,0 +1,11 @@
+#pragma once
+
+#include "global/icryptographichash.h"
+
+namespace loom {
+class CryptographicHash : public ICryptographicHash
+{
+public:
+    ByteArray hash(const ByteArray& data) const override;
+};
+} // namespace loom

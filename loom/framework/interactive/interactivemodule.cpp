@@ -1,0 +1,8 @@
+#include "interactive/interactivemodule.h"
+
+using namespace loom::interactive;
+
+std::string InteractiveModule::moduleName() const
+{
+    return "interactive";
+}

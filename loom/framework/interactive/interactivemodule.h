@@ -1,0 +1,12 @@
+#pragma once
+
+#include "global/modularity/imodulesetup.h"
+
+namespace loom::interactive {
+// Dialogs, pages and message boxes opened by URI.
+class InteractiveModule : public loom::modularity::IModuleSetup
+{
+public:
+    std::string moduleName() const override;
+};
+} // namespace loom::interactive

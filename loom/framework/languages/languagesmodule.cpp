@@ -1,0 +1,8 @@
+#include "languages/languagesmodule.h"
+
+using namespace loom::languages;
+
+std::string LanguagesModule::moduleName() const
+{
+    return "languages";
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "global/modularity/imodulesetup.h"
+
+namespace loom::languages {
+// Language packs.
+class LanguagesModule : public loom::modularity::IModuleSetup
+{
+public:
+    std::string moduleName() const override;
+};
+} // namespace loom::languages

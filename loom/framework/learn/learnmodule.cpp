@@ -1,0 +1,8 @@
+#include "learn/learnmodule.h"
+
+using namespace loom::learn;
+
+std::string LearnModule::moduleName() const
+{
+    return "learn";
+}

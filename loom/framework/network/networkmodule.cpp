@@ -1,0 +1,8 @@
+#include "network/networkmodule.h"
+
+using namespace loom::network;
+
+std::string NetworkModule::moduleName() const
+{
+    return "network";
+}

@@ -1,0 +1,8 @@
+#include "rcommand/rcommandmodule.h"
+
+using namespace loom::rcommand;
+
+std::string RCommandModule::moduleName() const
+{
+    return "rcommand";
+}

@@ -1,0 +1,8 @@
+#include "shortcuts/shortcutsmodule.h"
+
+using namespace loom::shortcuts;
+
+std::string ShortcutsModule::moduleName() const
+{
+    return "shortcuts";
+}

@@ -1,0 +1,8 @@
+#include "toast/toastmodule.h"
+
+using namespace loom::toast;
+
+std::string ToastModule::moduleName() const
+{
+    return "toast";
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include <QString>
+
+#include "global/internal/baseapplication.h"
+
+class QTimer;
+class QWindow;
+
+namespace loom::ui {
+// The base of a GUI application: each window context loads its main window from QML before the
+// application's own start-up scenario runs for it, and modules get a delayed initialisation once the
+// first window has had time to come up. Main thread only.
+class GuiApplication : public BaseApplication
+{
+public:
+    explicit GuiApplication(const std::shared_ptr<CmdOptions>& options);
+    ~GuiApplication() override;
+
+protected:
+    void doSetup(const std::shared_ptr<CmdOptions>& options) override;
+    void doFinish() override;
+
+    void startupScenario(const brio::modularity::ContextPtr& ctx) override;
+    void deinitContext(ContextData& data) override;
+
+    virtual QString mainWindowQmlPath(const QString& platform) const = 0;
+    virtual bool loadMainWindow(const brio::modularity::ContextPtr& ctx);
+    virtual void doStartupScenario(const brio::modularity::ContextPtr& ctx) = 0;
+
+    // Runs `call` from the event loop, unless the application is gone by then.
+    void queue(std::function<void(GuiApplication*)> call);
+
+private:
+    void onDelayedInit();
+
+    std::map<uint16_t, QWindow*> m_windows;
+    std::unique_ptr<QTimer> m_delayedInitTimer;
+};
+} // namespace loom::ui

@@ -1,0 +1,8 @@
+#include "uicomponents/uicomponentsmodule.h"
+
+using namespace loom::uicomponents;
+
+std::string UiComponentsModule::moduleName() const
+{
+    return "uicomponents";
+}

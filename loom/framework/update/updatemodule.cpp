@@ -1,0 +1,8 @@
+#include "update/updatemodule.h"
+
+using namespace loom::update;
+
+std::string UpdateModule::moduleName() const
+{
+    return "update";
+}

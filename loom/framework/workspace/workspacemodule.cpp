@@ -1,0 +1,8 @@
+#include "workspace/workspacemodule.h"
+
+using namespace loom::workspace;
+
+std::string WorkspaceModule::moduleName() const
+{
+    return "workspace";
+}

@@ -1,0 +1,12 @@
+#include "appshell/internal/appshellconfiguration.h"
+
+#include "global/settings.h"
+
+using namespace mg::appshell;
+
+void AppShellConfiguration::revertToFactorySettings(
+    bool keepDefaultSettings, bool notifyAboutChanges, bool notifyOtherInstances)
+{
+    m_factorySettingsReverted.send();
+    loom::settingsInstance()->reset(keepDefaultSettings, notifyAboutChanges, notifyOtherInstances);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "global/modularity/imodulesetup.h"
+
+namespace mg::effects {
+// VST3 effects.
+class VstEffectsModule : public loom::modularity::IModuleSetup
+{
+public:
+    std::string moduleName() const override;
+};
+} // namespace mg::effects

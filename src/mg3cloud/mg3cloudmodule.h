@@ -1,0 +1,12 @@
+#pragma once
+
+#include "global/modularity/imodulesetup.h"
+
+namespace mg::mg3cloud {
+// Cloud projects.
+class Mg3CloudModule : public loom::modularity::IModuleSetup
+{
+public:
+    std::string moduleName() const override;
+};
+} // namespace mg::mg3cloud

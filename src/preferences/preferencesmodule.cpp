@@ -1,0 +1,8 @@
+#include "preferences/preferencesmodule.h"
+
+using namespace mg::preferences;
+
+std::string PreferencesModule::moduleName() const
+{
+    return "preferences";
+}

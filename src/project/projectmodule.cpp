@@ -1,0 +1,8 @@
+#include "project/projectmodule.h"
+
+using namespace mg::project;
+
+std::string ProjectModule::moduleName() const
+{
+    return "project";
+}

@@ -1,0 +1,8 @@
+#include "projectscene/projectscenemodule.h"
+
+using namespace mg::projectscene;
+
+std::string ProjectSceneModule::moduleName() const
+{
+    return "projectscene";
+}

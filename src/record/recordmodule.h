@@ -1,0 +1,12 @@
+#pragma once
+
+#include "global/modularity/imodulesetup.h"
+
+namespace mg::record {
+// Recording.
+class RecordModule : public loom::modularity::IModuleSetup
+{
+public:
+    std::string moduleName() const override;
+};
+} // namespace mg::record

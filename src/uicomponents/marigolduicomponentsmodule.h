@@ -1,0 +1,12 @@
+#pragma once
+
+#include "global/modularity/imodulesetup.h"
+
+namespace mg::uicomponents {
+// The application's UI components.
+class UiComponentsModule : public loom::modularity::IModuleSetup
+{
+public:
+    std::string moduleName() const override;
+};
+} // namespace mg::uicomponents
