@@ -37,7 +37,12 @@ Ret::Ret(int code, const std::string& text)
 
 std::string Ret::formatted() const
 {
-    return "[" + std::to_string(m_code) + "] " + m_text;
+    // Appended piece by piece: g++ 12 warns falsely about a literal prepended to a temporary string.
+    std::string text = "[";
+    text += std::to_string(m_code);
+    text += "] ";
+    text += m_text;
+    return text;
 }
 
 void Ret::reportTypeMismatch(const std::string& key, const std::type_info& requested, const std::type_info& stored)

@@ -182,7 +182,8 @@ UriQuery::Params UriQuery::parseParams(const std::string& text)
 
     std::map<std::string, std::string> placeholders;
     for (size_t i = 0; i < segments.size(); ++i) {
-        const std::string placeholder = "s" + std::to_string(i);
+        std::string placeholder = "s";
+        placeholder += std::to_string(i);
         const size_t pos = query.find(segments[i]);
         if (pos != std::string::npos) {
             query.replace(pos, segments[i].size(), placeholder);
