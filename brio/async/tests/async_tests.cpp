@@ -106,7 +106,11 @@ TEST(AsyncCall, CallerDestroyedOnAnotherThreadWaitsForItsRunningCall)
                     caller,
                     [caller, i] {
                         caller->ran.push_back(i);
-                        for (volatile int spin = 0; spin < 2000; spin = spin + 1) { }
+                        // A little work per call, so the destruction below races calls in flight.
+                        std::atomic<int> sink { 0 };
+                        for (int spin = 0; spin < 2000; ++spin) {
+                            sink.fetch_add(1, std::memory_order_relaxed);
+                        }
                     },
                     mainId);
             }
