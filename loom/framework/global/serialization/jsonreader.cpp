@@ -2,6 +2,7 @@
 // open arrays and objects, which also bounds the recursion.
 
 #include <algorithm>
+#include "global/types/numbers.h"
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -24,20 +25,6 @@ inline bool isSpace(int c)
 inline bool isNumberChar(unsigned char c)
 {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' || c == '.';
-}
-
-inline int hexValue(int c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 void appendUtf8(uint32_t cp, std::string& out)
@@ -257,7 +244,7 @@ private:
         value = 0;
         for (int i = 0; i < 4; ++i) {
             const int c = m_in.next();
-            const int digit = c == JsonInput::End ? -1 : hexValue(c);
+            const int digit = c == JsonInput::End ? -1 : numbers::hexDigitValue(c);
             if (digit < 0) {
                 m_in.putBack();
                 return false;

@@ -1,4 +1,5 @@
 #include "color.h"
+#include "global/types/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,25 +7,11 @@
 using namespace loom;
 
 namespace {
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Two hexadecimal digits at pos, or -1.
 int hexByte(const std::string& text, size_t pos)
 {
-    const int high = hexDigit(text[pos]);
-    const int low = hexDigit(text[pos + 1]);
+    const int high = numbers::hexDigitValue(text[pos]);
+    const int low = numbers::hexDigitValue(text[pos + 1]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
@@ -145,9 +132,9 @@ void Color::fromString(const std::string& text)
         b = hexByte(text, 5);
     } else if (text.size() == 4) {
         const auto expand = [](int digit) { return digit < 0 ? -1 : digit * 17; };
-        r = expand(hexDigit(text[1]));
-        g = expand(hexDigit(text[2]));
-        b = expand(hexDigit(text[3]));
+        r = expand(numbers::hexDigitValue(text[1]));
+        g = expand(numbers::hexDigitValue(text[2]));
+        b = expand(numbers::hexDigitValue(text[3]));
     } else {
         return;
     }

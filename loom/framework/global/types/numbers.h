@@ -8,6 +8,21 @@ namespace loom {
 double roundToPrecision(double value, int precision);
 
 namespace numbers {
+// The value of one hexadecimal digit in either case, or -1 for any other character.
+constexpr int hexDigitValue(int c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 // Number texts in the "C" conventions whatever the process locale; the locale is never switched.
 // Integers must take the whole text (as strtol reads it); doubles need only a leading number (as strtod).
 long parseLong(std::string_view text, bool* ok, int base);

@@ -1,5 +1,7 @@
 #include "stringutils.h"
 
+#include "brio/strings/strings.h"
+
 #include <algorithm>
 #include <cctype>
 #include <numeric>
@@ -15,15 +17,7 @@ bool at(const std::string& text, size_t pos, const std::string& part)
 
 bool strings::replaceFirst(std::string& str, const std::string& from, const std::string& to)
 {
-    if (from.empty()) {
-        return false;
-    }
-    const size_t pos = str.find(from);
-    if (pos == std::string::npos) {
-        return false;
-    }
-    str.replace(pos, from.size(), to);
-    return true;
+    return brio::strings::replace(str, from, to);
 }
 
 std::string strings::joinEscaped(

@@ -1,4 +1,5 @@
 #include "uri.h"
+#include "global/types/numbers.h"
 
 #include <cctype>
 #include <vector>
@@ -56,19 +57,6 @@ std::vector<std::string> split(const std::string& text, char separator)
     return parts;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 } // namespace
 
 Uri::Uri(const std::string& text)
@@ -236,8 +224,8 @@ std::string loom::percentDecode(const std::string& text)
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '%' && i + 2 < text.size()) {
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
+            const int high = numbers::hexDigitValue(text[i + 1]);
+            const int low = numbers::hexDigitValue(text[i + 2]);
             if (high >= 0 && low >= 0) {
                 result.push_back(static_cast<char>(high * 16 + low));
                 i += 2;
