@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "global/objectallocator.h"
+#include "framework/global/objectallocator.h"
 
 // Many small objects made and dropped in waves, as clip and label items are: the pool beside the
 // system allocator.

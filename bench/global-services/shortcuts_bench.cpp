@@ -4,8 +4,8 @@
 
 #include "brio/modularity/ioc.h"
 
-#include "global/filesystemshortcuts.h"
-#include "global/io/internal/filesystem.h"
+#include "framework/global/filesystemshortcuts.h"
+#include "framework/global/io/internal/filesystem.h"
 
 // A shortcut keeps the service it found: beside it, the same call with a container lookup each time.
 // Both call the service's absolutePath on an absolute path, which touches no disk.

@@ -11,8 +11,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "global/serialization/json.h"
-#include "global/serialization/jsonnode.h"
+#include "framework/global/serialization/json.h"
+#include "framework/global/serialization/jsonnode.h"
 
 using namespace loom;
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 
 using namespace loom;
 

@@ -13,7 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "global/serialization/json.h"
+#include "framework/global/serialization/json.h"
 
 using namespace loom;
 

@@ -15,11 +15,11 @@
 
 #include "brio/modularity/ioc.h"
 
-#include "global/io/file.h"
-#include "global/io/filestream.h"
-#include "global/io/internal/filesystem.h"
-#include "global/serialization/zipoutput.h"
-#include "global/serialization/zipreader.h"
+#include "framework/global/io/file.h"
+#include "framework/global/io/filestream.h"
+#include "framework/global/io/internal/filesystem.h"
+#include "framework/global/serialization/zipoutput.h"
+#include "framework/global/serialization/zipreader.h"
 
 using namespace loom;
 namespace fs = std::filesystem;

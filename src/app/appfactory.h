@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "global/iapplication.h"
+#include "framework/global/iapplication.h"
 
 #include "app/cmdoptions.h"
 

@@ -7,9 +7,9 @@
 #include <QString>
 #include <QUrl>
 
-#include "global/cmdoptions.h"
+#include "framework/global/cmdoptions.h"
 
-#include "diagnostics/diagnosticstypes.h"
+#include "framework/diagnostics/diagnosticstypes.h"
 
 namespace mg::app {
 // Everything the command line says. The framework reads the run mode and the logger level through the

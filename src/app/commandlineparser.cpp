@@ -9,7 +9,7 @@
 
 #include "brio/logger/log.h"
 
-#include "global/io/path.h"
+#include "framework/global/io/path.h"
 
 using namespace mg::app;
 using loom::IApplication;

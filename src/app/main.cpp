@@ -9,7 +9,7 @@
 
 #include "brio/logger/log.h"
 
-#include "multiwindows/singleinstance.h"
+#include "framework/multiwindows/singleinstance.h"
 
 #include "app/appfactory.h"
 #include "app/commandlineparser.h"

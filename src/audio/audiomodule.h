@@ -1,6 +1,6 @@
 #pragma once
 
-#include "global/modularity/imodulesetup.h"
+#include "framework/global/modularity/imodulesetup.h"
 
 namespace mg::audio {
 // Engine-neutral audio.

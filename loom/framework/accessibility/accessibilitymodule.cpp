@@ -1,4 +1,4 @@
-#include "accessibility/accessibilitymodule.h"
+#include "framework/accessibility/accessibilitymodule.h"
 
 using namespace loom::accessibility;
 

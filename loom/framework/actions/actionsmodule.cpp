@@ -1,8 +1,8 @@
-#include "actions/actionsmodule.h"
+#include "framework/actions/actionsmodule.h"
 
 #include "brio/modularity/ioc.h"
 
-#include "actions/internal/actionsdispatcher.h"
+#include "framework/actions/internal/actionsdispatcher.h"
 
 using namespace loom::actions;
 

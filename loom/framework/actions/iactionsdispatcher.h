@@ -4,7 +4,7 @@
 
 #include "brio/modularity/imoduleinterface.h"
 
-#include "actions/actiontypes.h"
+#include "framework/actions/actiontypes.h"
 
 namespace loom::actions {
 // One per window: passes an action code and its data to the handler that registered for the code.

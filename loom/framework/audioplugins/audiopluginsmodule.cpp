@@ -1,8 +1,8 @@
-#include "audioplugins/audiopluginsmodule.h"
+#include "framework/audioplugins/audiopluginsmodule.h"
 
 #include "brio/modularity/ioc.h"
 
-#include "audioplugins/internal/registeraudiopluginsscenario.h"
+#include "framework/audioplugins/internal/registeraudiopluginsscenario.h"
 
 using namespace loom::audioplugins;
 

@@ -2,8 +2,8 @@
 
 #include "brio/modularity/imoduleinterface.h"
 
-#include "global/io/path.h"
-#include "global/types/ret.h"
+#include "framework/global/io/path.h"
+#include "framework/global/types/ret.h"
 
 namespace loom::audioplugins {
 enum class Err {

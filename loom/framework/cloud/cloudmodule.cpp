@@ -1,4 +1,4 @@
-#include "cloud/cloudmodule.h"
+#include "framework/cloud/cloudmodule.h"
 
 using namespace loom::cloud;
 

@@ -1,10 +1,10 @@
-#include "diagnostics/diagnosticsmodule.h"
+#include "framework/diagnostics/diagnosticsmodule.h"
 
 #include "brio/logger/log.h"
 #include "brio/modularity/ioc.h"
 
-#include "diagnostics/internal/crashhandler.h"
-#include "diagnostics/internal/diagnosticsconfiguration.h"
+#include "framework/diagnostics/internal/crashhandler.h"
+#include "framework/diagnostics/internal/diagnosticsconfiguration.h"
 
 using namespace loom::diagnostics;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 
 namespace loom::diagnostics {
 // Where the crash reporter of this process puts its dumps and where it sends them.

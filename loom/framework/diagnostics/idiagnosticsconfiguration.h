@@ -4,9 +4,9 @@
 
 #include "brio/modularity/imoduleinterface.h"
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 
-#include "diagnostics/diagnosticstypes.h"
+#include "framework/diagnostics/diagnosticstypes.h"
 
 namespace loom::diagnostics {
 // What the crash handler is started with; read once, when the diagnostics module initialises.

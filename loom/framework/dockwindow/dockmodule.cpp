@@ -1,4 +1,4 @@
-#include "dockwindow/dockmodule.h"
+#include "framework/dockwindow/dockmodule.h"
 
 using namespace loom::dock;
 

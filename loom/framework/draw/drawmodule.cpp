@@ -1,4 +1,4 @@
-#include "draw/drawmodule.h"
+#include "framework/draw/drawmodule.h"
 
 using namespace loom::draw;
 

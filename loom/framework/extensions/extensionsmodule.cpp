@@ -1,4 +1,4 @@
-#include "extensions/extensionsmodule.h"
+#include "framework/extensions/extensionsmodule.h"
 
 using namespace loom::extensions;
 

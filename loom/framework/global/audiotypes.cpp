@@ -1,4 +1,4 @@
-#include "global/audiotypes.h"
+#include "framework/global/audiotypes.h"
 
 namespace loom::audio {
 // Defined in one unit so that they are built in this order: the catch-all setup reads the sound

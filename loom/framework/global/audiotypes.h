@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 
 // The vocabulary for describing instrument sounds and audio resources. Every table and constant is
 // complete before main runs and read-only afterwards, so any thread may read it without locking.

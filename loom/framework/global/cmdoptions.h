@@ -4,7 +4,7 @@
 
 #include "brio/logger/logtypes.h"
 
-#include "global/iapplication.h"
+#include "framework/global/iapplication.h"
 
 namespace loom {
 // The parsed command line. Applications derive their own record from it; the framework reads these two.

@@ -4,8 +4,8 @@
 
 #include "brio/logger/log.h"
 
-#include "global/io/file.h"
-#include "global/serialization/json.h"
+#include "framework/global/io/file.h"
+#include "framework/global/serialization/json.h"
 
 using namespace loom;
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "global/io/path.h"
-#include "global/types/val.h"
+#include "framework/global/io/path.h"
+#include "framework/global/types/val.h"
 
 namespace loom {
 // A flat key-to-value table read from a JSON configuration file (usually compiled in under ":/configs/").

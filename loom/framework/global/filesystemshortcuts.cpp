@@ -1,4 +1,4 @@
-#include "global/filesystemshortcuts.h"
+#include "framework/global/filesystemshortcuts.h"
 
 namespace loom {
 io::path_t absolutePathThroughFileSystem(const io::path_t& path)

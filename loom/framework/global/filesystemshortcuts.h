@@ -5,8 +5,8 @@
 
 #include "brio/modularity/inject.h"
 
-#include "global/io/ifilesystem.h"
-#include "global/types/ret.h"
+#include "framework/global/io/ifilesystem.h"
+#include "framework/global/types/ret.h"
 
 // One-call access to the file system service for code that is not an injectable class. All of them
 // share one holder, so the service is looked up once per process and again after a container reset.

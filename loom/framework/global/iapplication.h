@@ -8,8 +8,8 @@
 #include "brio/modularity/context.h"
 #include "brio/modularity/imoduleinterface.h"
 
-#include "global/types/string.h"
-#include "global/types/version.h"
+#include "framework/global/types/string.h"
+#include "framework/global/types/version.h"
 
 class QEvent;
 class QObject;

@@ -2,7 +2,7 @@
 
 #include "brio/modularity/imoduleinterface.h"
 
-#include "global/types/bytearray.h"
+#include "framework/global/types/bytearray.h"
 
 namespace loom {
 class ICryptographicHash : public brio::modularity::IModuleGlobalInterface

@@ -4,7 +4,7 @@
 
 #include "brio/modularity/imoduleinterface.h"
 
-#include "global/io/path.h"
+#include "framework/global/io/path.h"
 
 namespace loom::diagnostics {
 // Where the diagnostics module finds the paths worth showing and packing into a diagnostic archive.

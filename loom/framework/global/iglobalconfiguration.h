@@ -4,7 +4,7 @@
 
 #include "brio/modularity/imoduleinterface.h"
 
-#include "global/io/path.h"
+#include "framework/global/io/path.h"
 
 namespace loom {
 // Where things are on disk, and the framework-wide flags kept in the settings.

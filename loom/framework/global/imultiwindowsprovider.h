@@ -5,7 +5,7 @@
 #include "brio/async/channel.h"
 #include "brio/modularity/imoduleinterface.h"
 
-#include "global/types/val.h"
+#include "framework/global/types/val.h"
 
 namespace loom::mi {
 // What the running instances of the program share: inter-process locks of named resources and the

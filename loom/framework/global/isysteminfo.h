@@ -2,7 +2,7 @@
 
 #include "brio/modularity/imoduleinterface.h"
 
-#include "global/types/version.h"
+#include "framework/global/types/version.h"
 
 namespace loom {
 class ISystemInfo : public brio::modularity::IModuleGlobalInterface

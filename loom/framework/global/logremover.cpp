@@ -1,8 +1,8 @@
 #include "logremover.h"
 
 #include "brio/logger/log.h"
-#include "global/filesystemshortcuts.h"
-#include "global/io/file.h"
+#include "framework/global/filesystemshortcuts.h"
+#include "framework/global/io/file.h"
 
 using namespace loom;
 

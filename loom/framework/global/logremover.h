@@ -1,8 +1,8 @@
 #pragma once
 
-#include "global/io/path.h"
-#include "global/types/datetime.h"
-#include "global/types/string.h"
+#include "framework/global/io/path.h"
+#include "framework/global/types/datetime.h"
+#include "framework/global/types/string.h"
 
 namespace loom {
 // Removes log files by the date written in their names ("<name>_yyMMdd....log").

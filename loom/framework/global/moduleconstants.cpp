@@ -1,4 +1,4 @@
-#include "global/moduleconstants.h"
+#include "framework/global/moduleconstants.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "global/types/string.h"
-#include "global/types/uri.h"
+#include "framework/global/types/string.h"
+#include "framework/global/types/uri.h"
 
 // Text constants that the effects, spectrogram and track modules share: menus, controllers and view
 // launchers compare against them or fill them in, so each carries exactly this text. Built before main

@@ -1,4 +1,4 @@
-#include "global/objectallocator.h"
+#include "framework/global/objectallocator.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 
 #include "brio/logger/log.h"
 
-#include "global/types/stringutils.h"
+#include "framework/global/types/stringutils.h"
 
 namespace loom {
 namespace {

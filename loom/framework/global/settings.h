@@ -7,9 +7,9 @@
 #include "brio/async/channel.h"
 #include "brio/modularity/inject.h"
 
-#include "global/imultiwindowsprovider.h"
-#include "global/io/path.h"
-#include "global/types/val.h"
+#include "framework/global/imultiwindowsprovider.h"
+#include "framework/global/io/path.h"
+#include "framework/global/types/val.h"
 
 class QSettings;
 

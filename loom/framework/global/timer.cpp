@@ -1,4 +1,4 @@
-#include "global/timer.h"
+#include "framework/global/timer.h"
 
 namespace loom {
 Timer::Timer(int64_t intervalUs)

@@ -7,7 +7,7 @@
 #include "brio/async/asyncable.h"
 #include "brio/async/channel.h"
 
-#include "global/timerscheduler.h"
+#include "framework/global/timerscheduler.h"
 
 namespace loom {
 // A periodic timer that needs no event loop: it fires on the scheduler's worker thread and announces

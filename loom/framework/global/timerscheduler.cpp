@@ -1,4 +1,4 @@
-#include "global/timerscheduler.h"
+#include "framework/global/timerscheduler.h"
 
 #include <algorithm>
 #include <chrono>

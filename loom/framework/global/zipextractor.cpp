@@ -1,4 +1,4 @@
-#include "global/zipextractor.h"
+#include "framework/global/zipextractor.h"
 
 #include <optional>
 
@@ -6,10 +6,10 @@
 
 #include "brio/logger/log.h"
 
-#include "global/filesystemshortcuts.h"
-#include "global/io/buffer.h"
-#include "global/io/ioretcodes.h"
-#include "global/serialization/zipreader.h"
+#include "framework/global/filesystemshortcuts.h"
+#include "framework/global/io/buffer.h"
+#include "framework/global/io/ioretcodes.h"
+#include "framework/global/serialization/zipreader.h"
 
 namespace loom {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "global/io/path.h"
-#include "global/types/ret.h"
+#include "framework/global/io/path.h"
+#include "framework/global/types/ret.h"
 
 namespace loom {
 // Unpacks a zip archive into a folder through the file system service. Nothing is written outside the

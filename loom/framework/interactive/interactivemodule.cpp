@@ -1,4 +1,4 @@
-#include "interactive/interactivemodule.h"
+#include "framework/interactive/interactivemodule.h"
 
 using namespace loom::interactive;
 

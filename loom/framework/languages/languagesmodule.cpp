@@ -1,4 +1,4 @@
-#include "languages/languagesmodule.h"
+#include "framework/languages/languagesmodule.h"
 
 using namespace loom::languages;
 

@@ -1,4 +1,4 @@
-#include "learn/learnmodule.h"
+#include "framework/learn/learnmodule.h"
 
 using namespace loom::learn;
 

@@ -3,7 +3,7 @@
 #include "brio/logger/log.h"
 #include "brio/modularity/ioc.h"
 
-#include "global/internal/multiprocessprovider.h"
+#include "framework/global/multiprocessprovider.h"
 
 namespace loom::mi {
 void MultiWindowsModule::registerServices()

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "global/modularity/imodulesetup.h"
+#include "framework/global/modularity/imodulesetup.h"
 
 namespace loom::mi {
 class MultiProcessProvider;

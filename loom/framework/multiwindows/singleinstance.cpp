@@ -1,4 +1,4 @@
-#include "multiwindows/singleinstance.h"
+#include "framework/multiwindows/singleinstance.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 
 #include "brio/logger/log.h"
 
-#include "multiwindows/ipc/ipc.h"
-#include "multiwindows/ipc/namedlock.h"
-#include "multiwindows/ipc/runtimedir.h"
+#include "framework/multiwindows/ipc/ipc.h"
+#include "framework/multiwindows/ipc/namedlock.h"
+#include "framework/multiwindows/ipc/runtimedir.h"
 
 namespace loom::mi {
 namespace {

@@ -1,4 +1,4 @@
-#include "network/networkmodule.h"
+#include "framework/network/networkmodule.h"
 
 using namespace loom::network;
 

@@ -1,4 +1,4 @@
-#include "rcommand/rcommandmodule.h"
+#include "framework/rcommand/rcommandmodule.h"
 
 using namespace loom::rcommand;
 

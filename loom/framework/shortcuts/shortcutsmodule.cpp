@@ -1,4 +1,4 @@
-#include "shortcuts/shortcutsmodule.h"
+#include "framework/shortcuts/shortcutsmodule.h"
 
 using namespace loom::shortcuts;
 

@@ -1,4 +1,4 @@
-#include "toast/toastmodule.h"
+#include "framework/toast/toastmodule.h"
 
 using namespace loom::toast;
 

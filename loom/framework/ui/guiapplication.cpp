@@ -1,4 +1,4 @@
-#include "ui/guiapplication.h"
+#include "framework/ui/guiapplication.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -12,11 +12,11 @@
 #include "brio/logger/log.h"
 #include "brio/modularity/ioc.h"
 
-#include "global/internal/globalmodule.h"
-#include "global/modularity/qmlioccontext.h"
+#include "framework/global/globalmodule.h"
+#include "framework/global/modularity/qmlioccontext.h"
 
-#include "ui/imainwindow.h"
-#include "ui/iuiengine.h"
+#include "framework/ui/imainwindow.h"
+#include "framework/ui/iuiengine.h"
 
 using namespace loom;
 using namespace loom::ui;

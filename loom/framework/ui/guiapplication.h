@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "global/internal/baseapplication.h"
+#include "framework/global/baseapplication.h"
 
 class QTimer;
 class QWindow;

@@ -1,9 +1,9 @@
-#include "ui/uimodule.h"
+#include "framework/ui/uimodule.h"
 
 #include "brio/modularity/ioc.h"
 
-#include "ui/internal/mainwindow.h"
-#include "ui/internal/uiengine.h"
+#include "framework/ui/internal/mainwindow.h"
+#include "framework/ui/internal/uiengine.h"
 
 using namespace loom::ui;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "global/modularity/imodulesetup.h"
+#include "framework/global/modularity/imodulesetup.h"
 
 namespace loom::ui {
 // The UI core: per window, the QML engine and the main window.

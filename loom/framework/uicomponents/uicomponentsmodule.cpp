@@ -1,4 +1,4 @@
-#include "uicomponents/uicomponentsmodule.h"
+#include "framework/uicomponents/uicomponentsmodule.h"
 
 using namespace loom::uicomponents;
 

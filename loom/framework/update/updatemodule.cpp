@@ -1,4 +1,4 @@
-#include "update/updatemodule.h"
+#include "framework/update/updatemodule.h"
 
 using namespace loom::update;
 

@@ -1,4 +1,4 @@
-#include "workspace/workspacemodule.h"
+#include "framework/workspace/workspacemodule.h"
 
 using namespace loom::workspace;
 

@@ -10,8 +10,8 @@
 #include "brio/logger/log.h"
 #include "brio/modularity/ioc.h"
 
-#include "actions/iactionsdispatcher.h"
-#include "ui/imainwindow.h"
+#include "framework/actions/iactionsdispatcher.h"
+#include "framework/ui/imainwindow.h"
 
 #include "appshell/istartupscenario.h"
 #include "appshell/view/splashscreen.h"

@@ -7,8 +7,8 @@
 #include "brio/async/asyncable.h"
 #include "brio/modularity/inject.h"
 
-#include "ui/guiapplication.h"
-#include "multiwindows/singleinstance.h"
+#include "framework/ui/guiapplication.h"
+#include "framework/multiwindows/singleinstance.h"
 
 #include "appshell/iappshellconfiguration.h"
 

@@ -6,9 +6,9 @@
 #include "brio/logger/log.h"
 #include "brio/modularity/ioc.h"
 
-#include "global/io/path.h"
+#include "framework/global/io/path.h"
 
-#include "audioplugins/iregisteraudiopluginsscenario.h"
+#include "framework/audioplugins/iregisteraudiopluginsscenario.h"
 
 #include "app/cmdoptions.h"
 

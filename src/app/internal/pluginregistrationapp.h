@@ -4,9 +4,9 @@
 
 #include "brio/modularity/inject.h"
 
-#include "global/internal/baseapplication.h"
+#include "framework/global/baseapplication.h"
 
-#include "diagnostics/idiagnosticsconfiguration.h"
+#include "framework/diagnostics/idiagnosticsconfiguration.h"
 
 namespace mg::app {
 // The head-less run mode: validates one audio plug-in (or runs the self-test) and ends the event loop with

@@ -1,6 +1,6 @@
 #include "appshell/internal/appshellconfiguration.h"
 
-#include "global/settings.h"
+#include "framework/global/settings.h"
 
 using namespace mg::appshell;
 

@@ -4,7 +4,7 @@
 
 #include "brio/modularity/ioc.h"
 
-#include "actions/iactionsdispatcher.h"
+#include "framework/actions/iactionsdispatcher.h"
 
 using namespace mg::appshell;
 using loom::actions::ActionData;

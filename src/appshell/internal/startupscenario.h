@@ -2,7 +2,7 @@
 
 #include "brio/modularity/context.h"
 
-#include "actions/actiontypes.h"
+#include "framework/actions/actiontypes.h"
 
 #include "appshell/istartupscenario.h"
 

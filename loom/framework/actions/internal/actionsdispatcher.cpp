@@ -1,4 +1,4 @@
-#include "actions/internal/actionsdispatcher.h"
+#include "framework/actions/internal/actionsdispatcher.h"
 
 #include "brio/logger/log.h"
 

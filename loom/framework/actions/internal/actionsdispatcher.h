@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "actions/iactionsdispatcher.h"
+#include "framework/actions/iactionsdispatcher.h"
 
 namespace loom::actions {
 class ActionsDispatcher : public IActionsDispatcher

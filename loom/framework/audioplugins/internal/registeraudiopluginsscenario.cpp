@@ -1,4 +1,4 @@
-#include "audioplugins/internal/registeraudiopluginsscenario.h"
+#include "framework/audioplugins/internal/registeraudiopluginsscenario.h"
 
 #include "brio/logger/log.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audioplugins/iregisteraudiopluginsscenario.h"
+#include "framework/audioplugins/iregisteraudiopluginsscenario.h"
 
 namespace loom::audioplugins {
 class RegisterAudioPluginsScenario : public IRegisterAudioPluginsScenario

@@ -1,4 +1,4 @@
-#include "diagnostics/internal/crashhandler.h"
+#include "framework/diagnostics/internal/crashhandler.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "diagnostics/internal/diagnosticsconfiguration.h"
+#include "framework/diagnostics/internal/diagnosticsconfiguration.h"
 
 using namespace loom::diagnostics;
 

@@ -4,9 +4,9 @@
 
 #include "brio/modularity/inject.h"
 
-#include "global/iglobalconfiguration.h"
+#include "framework/global/iglobalconfiguration.h"
 
-#include "diagnostics/idiagnosticsconfiguration.h"
+#include "framework/diagnostics/idiagnosticsconfiguration.h"
 
 namespace loom::diagnostics {
 class DiagnosticsConfiguration : public IDiagnosticsConfiguration

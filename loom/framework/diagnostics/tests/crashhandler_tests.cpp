@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "diagnostics/internal/crashhandler.h"
+#include "framework/diagnostics/internal/crashhandler.h"
 
 using namespace loom::diagnostics;
 namespace fs = std::filesystem;

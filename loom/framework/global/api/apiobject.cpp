@@ -1,4 +1,4 @@
-#include "global/api/apiobject.h"
+#include "framework/global/api/apiobject.h"
 
 namespace loom::api {
 ApiObject::ApiObject(IApiEngine* e)

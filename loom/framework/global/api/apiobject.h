@@ -4,7 +4,7 @@
 
 #include "brio/modularity/contextable.h"
 
-#include "global/api/iapiengine.h"
+#include "framework/global/api/iapiengine.h"
 
 namespace loom::api {
 using Contextable = brio::modularity::Contextable;

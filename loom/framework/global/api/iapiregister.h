@@ -10,7 +10,7 @@
 
 #include "brio/modularity/imoduleinterface.h"
 
-#include "global/api/apiobject.h"
+#include "framework/global/api/apiobject.h"
 
 namespace loom::api {
 // Names under this prefix (the process and file-system objects) run programs and remove files: they

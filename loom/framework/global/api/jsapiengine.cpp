@@ -1,4 +1,4 @@
-#include "global/api/jsapiengine.h"
+#include "framework/global/api/jsapiengine.h"
 
 #include <QJSEngine>
 #include <QVariant>

@@ -2,7 +2,7 @@
 
 #include <QJSValue>
 
-#include "global/api/iapiengine.h"
+#include "framework/global/api/iapiengine.h"
 
 class QJSEngine;
 

@@ -7,7 +7,7 @@
 
 #include "brio/logger/log.h"
 
-#include "global/runtime.h"
+#include "framework/global/runtime.h"
 
 using namespace loom;
 

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "global/iapplicationeventcontroller.h"
+#include "framework/global/iapplicationeventcontroller.h"
 
 namespace loom {
 class ApplicationEventController : public QObject, public IApplicationEventController

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "global/icryptographichash.h"
+#include "framework/global/icryptographichash.h"
 
 namespace loom {
 class CryptographicHash : public ICryptographicHash

@@ -6,7 +6,7 @@
 
 #include "brio/logger/log.h"
 
-#include "global/settings.h"
+#include "framework/global/settings.h"
 
 // The installation prefix the build was configured with; the data folder falls back to it.
 #ifndef LOOM_INSTALL_PREFIX

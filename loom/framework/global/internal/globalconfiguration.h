@@ -4,8 +4,8 @@
 
 #include "brio/modularity/inject.h"
 
-#include "global/iapplication.h"
-#include "global/iglobalconfiguration.h"
+#include "framework/global/iapplication.h"
+#include "framework/global/iglobalconfiguration.h"
 
 namespace loom {
 class GlobalConfiguration : public IGlobalConfiguration

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "global/iprocess.h"
+#include "framework/global/iprocess.h"
 
 namespace loom {
 class Process : public IProcess

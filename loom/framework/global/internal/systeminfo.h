@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "global/isysteminfo.h"
-#include "global/types/val.h"
+#include "framework/global/isysteminfo.h"
+#include "framework/global/types/val.h"
 
 namespace loom {
 class SystemInfo : public ISystemInfo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "global/io/iodevice.h"
+#include "framework/global/io/iodevice.h"
 
 namespace loom::io {
 // A device over bytes in memory: its own array, or one the caller owns and keeps alive for as long as

@@ -6,7 +6,7 @@
 #include "brio/logger/log.h"
 #include "brio/modularity/inject.h"
 
-#include "global/io/ifilesystem.h"
+#include "framework/global/io/ifilesystem.h"
 
 using namespace loom;
 using namespace loom::io;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "global/io/iodevice.h"
-#include "global/io/path.h"
-#include "global/types/ret.h"
+#include "framework/global/io/iodevice.h"
+#include "framework/global/io/path.h"
+#include "framework/global/types/ret.h"
 
 namespace loom::io {
 class IFileSystem;

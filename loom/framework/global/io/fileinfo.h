@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "global/io/ifilesystem.h"
-#include "global/io/path.h"
-#include "global/types/datetime.h"
-#include "global/types/string.h"
+#include "framework/global/io/ifilesystem.h"
+#include "framework/global/io/path.h"
+#include "framework/global/types/datetime.h"
+#include "framework/global/types/string.h"
 
 namespace loom::io {
 // A path with the questions one asks about it. The name parts are pure text; the rest asks the file

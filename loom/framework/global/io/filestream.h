@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "global/io/ifilesystem.h"
-#include "global/io/iodevice.h"
-#include "global/io/path.h"
+#include "framework/global/io/ifilesystem.h"
+#include "framework/global/io/iodevice.h"
+#include "framework/global/io/path.h"
 
 namespace loom::io {
 // Writes a file block by block through the service's write streams, keeping no content in memory.

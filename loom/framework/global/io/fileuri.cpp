@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "global/io/fileinfo.h"
+#include "framework/global/io/fileinfo.h"
 
 using namespace loom;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "global/io/path.h"
-#include "global/types/uri.h"
+#include "framework/global/io/path.h"
+#include "framework/global/types/uri.h"
 
 namespace loom {
 // The "file" URI of a local path, made absolute and percent-encoded byte by byte.

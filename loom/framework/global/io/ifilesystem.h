@@ -6,11 +6,11 @@
 
 #include "brio/modularity/imoduleinterface.h"
 
-#include "global/io/ioretcodes.h"
-#include "global/io/path.h"
-#include "global/types/bytearray.h"
-#include "global/types/datetime.h"
-#include "global/types/ret.h"
+#include "framework/global/io/ioretcodes.h"
+#include "framework/global/io/path.h"
+#include "framework/global/types/bytearray.h"
+#include "framework/global/types/datetime.h"
+#include "framework/global/types/ret.h"
 
 namespace loom::io {
 enum class EntryType {

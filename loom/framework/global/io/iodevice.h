@@ -7,7 +7,7 @@
 
 #include <QByteArray>
 
-#include "global/types/bytearray.h"
+#include "framework/global/types/bytearray.h"
 
 namespace loom::io {
 // A random-access byte device: a position, an open mode and an error over a byte store that the

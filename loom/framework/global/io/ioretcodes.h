@@ -1,6 +1,6 @@
 #pragma once
 
-#include "global/types/ret.h"
+#include "framework/global/types/ret.h"
 
 namespace loom::io {
 enum class IoErrorCode {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "global/types/string.h"
-#include "global/types/val.h"
+#include "framework/global/types/string.h"
+#include "framework/global/types/val.h"
 
 class QString;
 class QUrl;

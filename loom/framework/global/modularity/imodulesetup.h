@@ -4,7 +4,7 @@
 
 #include "brio/modularity/context.h"
 
-#include "global/iapplication.h"
+#include "framework/global/iapplication.h"
 
 namespace loom::modularity {
 using brio::modularity::Context;

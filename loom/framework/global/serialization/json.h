@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "global/serialization/jsonnode.h"
-#include "global/types/bytearray.h"
-#include "global/types/string.h"
+#include "framework/global/serialization/jsonnode.h"
+#include "framework/global/types/bytearray.h"
+#include "framework/global/types/string.h"
 
 namespace loom {
 class JsonArray;

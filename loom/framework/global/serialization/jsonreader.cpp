@@ -2,7 +2,7 @@
 // open arrays and objects, which also bounds the recursion.
 
 #include <algorithm>
-#include "global/types/numbers.h"
+#include "framework/global/types/numbers.h"
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -10,7 +10,7 @@
 
 #include <fast_float/fast_float.h>
 
-#include "global/serialization/jsonnode.h"
+#include "framework/global/serialization/jsonnode.h"
 
 using namespace loom;
 

@@ -7,7 +7,7 @@
 
 #include "brio/logger/log.h"
 
-#include "global/io/iodevice.h"
+#include "framework/global/io/iodevice.h"
 
 using namespace loom;
 

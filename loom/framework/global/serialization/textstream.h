@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "global/types/bytearray.h"
-#include "global/types/string.h"
+#include "framework/global/types/bytearray.h"
+#include "framework/global/types/string.h"
 
 class QString;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "global/serialization/jsonnode.h"
+#include "framework/global/serialization/jsonnode.h"
 
 using namespace loom;
 

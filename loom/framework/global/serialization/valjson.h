@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "global/types/val.h"
+#include "framework/global/types/val.h"
 
 namespace loom {
 // A JSON text form of any Val, lists and maps included, that reads back as an equal Val (type tags, 64-bit

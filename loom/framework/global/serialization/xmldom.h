@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "global/types/bytearray.h"
-#include "global/types/string.h"
+#include "framework/global/types/bytearray.h"
+#include "framework/global/types/string.h"
 
 namespace pugi {
 struct xml_node_struct;

@@ -8,8 +8,8 @@
 
 #include "brio/logger/log.h"
 
-#include "global/io/iodevice.h"
-#include "global/types/utfcodec.h"
+#include "framework/global/io/iodevice.h"
+#include "framework/global/types/utfcodec.h"
 
 using namespace loom;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "global/types/bytearray.h"
-#include "global/types/string.h"
+#include "framework/global/types/bytearray.h"
+#include "framework/global/types/string.h"
 
 class QByteArray;
 

@@ -4,7 +4,7 @@
 
 #include "brio/logger/log.h"
 
-#include "global/serialization/textstream.h"
+#include "framework/global/serialization/textstream.h"
 
 using namespace loom;
 

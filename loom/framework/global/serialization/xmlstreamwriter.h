@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 
 namespace loom {
 namespace io {

@@ -1,7 +1,7 @@
 #include "zipoutput.h"
 
-#include "global/io/iodevice.h"
-#include "global/serialization/internal/zipcontainer.h"
+#include "framework/global/io/iodevice.h"
+#include "framework/global/serialization/internal/zipcontainer.h"
 
 using namespace loom;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "global/types/bytearray.h"
+#include "framework/global/types/bytearray.h"
 
 namespace loom {
 namespace io {

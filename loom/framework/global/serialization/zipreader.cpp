@@ -1,7 +1,7 @@
 #include "zipreader.h"
 
-#include "global/io/file.h"
-#include "global/serialization/internal/zipcontainer.h"
+#include "framework/global/io/file.h"
+#include "framework/global/serialization/internal/zipcontainer.h"
 
 using namespace loom;
 

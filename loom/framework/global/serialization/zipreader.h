@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "global/io/path.h"
-#include "global/types/bytearray.h"
+#include "framework/global/io/path.h"
+#include "framework/global/types/bytearray.h"
 
 namespace loom {
 namespace io {

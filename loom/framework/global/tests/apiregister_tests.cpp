@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "global/api/internal/apiregister.h"
-#include "global/api/jsapiengine.h"
-#include "global/modularity/qmlioccontext.h"
+#include "framework/global/api/internal/apiregister.h"
+#include "framework/global/api/jsapiengine.h"
+#include "framework/global/modularity/qmlioccontext.h"
 
 #include "memlog.h"
 #include "qtapp.h"

@@ -10,11 +10,11 @@
 
 #include "brio/async/asyncable.h"
 
-#include "global/internal/applicationeventcontroller.h"
-#include "global/internal/cryptographichash.h"
-#include "global/internal/process.h"
-#include "global/internal/systeminfo.h"
-#include "global/runtime.h"
+#include "framework/global/internal/applicationeventcontroller.h"
+#include "framework/global/internal/cryptographichash.h"
+#include "framework/global/internal/process.h"
+#include "framework/global/internal/systeminfo.h"
+#include "framework/global/runtime.h"
 
 #include "apptestutils.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "global/audiotypes.h"
+#include "framework/global/audiotypes.h"
 
 using namespace loom;
 using namespace loom::audio;

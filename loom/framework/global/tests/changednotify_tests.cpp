@@ -7,7 +7,7 @@
 
 #include "brio/async/asyncable.h"
 
-#include "global/async/changednotify.h"
+#include "framework/global/async/changednotify.h"
 
 using loom::async::ChangedNotify;
 

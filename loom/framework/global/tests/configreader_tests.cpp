@@ -7,8 +7,8 @@
 
 #include "brio/modularity/ioc.h"
 
-#include "global/configreader.h"
-#include "global/io/internal/filesystem.h"
+#include "framework/global/configreader.h"
+#include "framework/global/io/internal/filesystem.h"
 
 #include "apptestutils.h"
 

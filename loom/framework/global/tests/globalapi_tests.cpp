@@ -10,11 +10,11 @@
 
 #include "brio/modularity/ioc.h"
 
-#include "global/api/internal/filesystemapi.h"
-#include "global/api/internal/logapi.h"
-#include "global/api/internal/processapi.h"
-#include "global/internal/process.h"
-#include "global/io/internal/filesystem.h"
+#include "framework/global/api/internal/filesystemapi.h"
+#include "framework/global/api/internal/logapi.h"
+#include "framework/global/api/internal/processapi.h"
+#include "framework/global/internal/process.h"
+#include "framework/global/io/internal/filesystem.h"
 
 #include "memlog.h"
 #include "qtapp.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "global/internal/globalconfiguration.h"
-#include "global/settings.h"
+#include "framework/global/internal/globalconfiguration.h"
+#include "framework/global/settings.h"
 
 #include "apptestutils.h"
 

@@ -11,9 +11,9 @@
 
 #include "brio/modularity/ioc.h"
 
-#include "global/io/internal/filesystem.h"
-#include "global/logremover.h"
-#include "global/runtime.h"
+#include "framework/global/io/internal/filesystem.h"
+#include "framework/global/logremover.h"
+#include "framework/global/runtime.h"
 
 #include "apptestutils.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "global/moduleconstants.h"
+#include "framework/global/moduleconstants.h"
 
 using namespace loom;
 

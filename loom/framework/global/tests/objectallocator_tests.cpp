@@ -7,7 +7,7 @@
 #include "brio/logger/logdest.h"
 #include "brio/logger/logger.h"
 
-#include "global/objectallocator.h"
+#include "framework/global/objectallocator.h"
 
 #include "memlog.h"
 

@@ -11,8 +11,8 @@
 #include "brio/modularity/contextable.h"
 #include "brio/modularity/inject.h"
 
-#include "global/modularity/ioc.h"
-#include "global/modularity/qmlioccontext.h"
+#include "framework/global/modularity/ioc.h"
+#include "framework/global/modularity/qmlioccontext.h"
 
 #include "apptestutils.h"
 

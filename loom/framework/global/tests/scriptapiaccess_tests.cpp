@@ -9,14 +9,14 @@
 
 #include "brio/modularity/ioc.h"
 
-#include "global/api/internal/apiregister.h"
-#include "global/api/internal/filesystemapi.h"
-#include "global/api/internal/logapi.h"
-#include "global/api/internal/processapi.h"
-#include "global/api/jsapiengine.h"
-#include "global/internal/process.h"
-#include "global/io/internal/filesystem.h"
-#include "global/modularity/qmlioccontext.h"
+#include "framework/global/api/internal/apiregister.h"
+#include "framework/global/api/internal/filesystemapi.h"
+#include "framework/global/api/internal/logapi.h"
+#include "framework/global/api/internal/processapi.h"
+#include "framework/global/api/jsapiengine.h"
+#include "framework/global/internal/process.h"
+#include "framework/global/io/internal/filesystem.h"
+#include "framework/global/modularity/qmlioccontext.h"
 
 #include "memlog.h"
 #include "qtapp.h"

@@ -20,9 +20,9 @@
 
 #include "brio/modularity/ioc.h"
 
-#include "global/internal/multiprocessprovider.h"
-#include "global/serialization/valjson.h"
-#include "global/settings.h"
+#include "framework/global/multiprocessprovider.h"
+#include "framework/global/serialization/valjson.h"
+#include "framework/global/settings.h"
 
 #include "apptestutils.h"
 

@@ -12,7 +12,7 @@
 
 #include "brio/async/asyncable.h"
 
-#include "global/settings.h"
+#include "framework/global/settings.h"
 
 #include "apptestutils.h"
 

@@ -7,8 +7,8 @@
 
 #include "brio/modularity/ioc.h"
 
-#include "global/ticker.h"
-#include "global/tickerprovider.h"
+#include "framework/global/ticker.h"
+#include "framework/global/tickerprovider.h"
 
 #include "apptestutils.h"
 

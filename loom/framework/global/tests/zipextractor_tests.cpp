@@ -6,9 +6,9 @@
 
 #include "brio/modularity/ioc.h"
 
-#include "global/filesystemshortcuts.h"
-#include "global/io/internal/filesystem.h"
-#include "global/zipextractor.h"
+#include "framework/global/filesystemshortcuts.h"
+#include "framework/global/io/internal/filesystem.h"
+#include "framework/global/zipextractor.h"
 
 #include "memlog.h"
 #include "tempfolder.h"

@@ -1,5 +1,5 @@
 #include "color.h"
-#include "global/types/numbers.h"
+#include "framework/global/types/numbers.h"
 
 #include <algorithm>
 #include <cmath>

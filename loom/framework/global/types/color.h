@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 
 namespace loom {
 // An 8-bit RGBA colour packed like QRgb (alpha in the top byte) with a validity flag. Its text form is

@@ -1,6 +1,6 @@
 #include "datasize.h"
 
-#include "global/types/translation.h"
+#include "framework/global/types/translation.h"
 
 using namespace loom;
 

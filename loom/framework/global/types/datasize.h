@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 
 namespace loom {
 // "%Ln byte(s)", "%1 KB", "%1 MB" or "%1 GB" (units of 1024), translated in the context "global".

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "global/types/translation.h"
+#include "framework/global/types/translation.h"
 
 using namespace loom;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 
 namespace loom {
 enum class DateFormat {

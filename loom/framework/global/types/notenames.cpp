@@ -1,6 +1,6 @@
 #include "notenames.h"
 
-#include "global/types/translation.h"
+#include "framework/global/types/translation.h"
 
 using namespace loom;
 

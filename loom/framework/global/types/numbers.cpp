@@ -7,7 +7,7 @@
 #include <locale.h>
 #include <vector>
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 
 using namespace loom;
 

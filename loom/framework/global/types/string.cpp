@@ -10,8 +10,8 @@
 #include <QStringList>
 
 #include "brio/logger/log.h"
-#include "global/types/numbers.h"
-#include "global/types/utfcodec.h"
+#include "framework/global/types/numbers.h"
+#include "framework/global/types/utfcodec.h"
 
 using namespace loom;
 

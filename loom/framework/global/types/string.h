@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "global/types/bytearray.h"
+#include "framework/global/types/bytearray.h"
 
 #include <QtCore/qcontainerfwd.h>
 

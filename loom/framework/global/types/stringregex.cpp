@@ -3,8 +3,8 @@
 
 #include <regex>
 
-#include "global/types/string.h"
-#include "global/types/utfcodec.h"
+#include "framework/global/types/string.h"
+#include "framework/global/types/utfcodec.h"
 
 using namespace loom;
 

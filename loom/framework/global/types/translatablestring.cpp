@@ -1,6 +1,6 @@
 #include "translatablestring.h"
 
-#include "global/types/translation.h"
+#include "framework/global/types/translation.h"
 
 using namespace loom;
 

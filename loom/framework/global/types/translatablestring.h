@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 
 namespace loom {
 // A user-visible title kept untranslated until it is shown. Its source text marks the keyboard mnemonic

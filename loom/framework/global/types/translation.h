@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 
 namespace loom {
 // User-visible text through Qt's installed translators; a text no translator knows comes back unchanged.

@@ -1,5 +1,5 @@
 #include "uri.h"
-#include "global/types/numbers.h"
+#include "framework/global/types/numbers.h"
 
 #include <cctype>
 #include <vector>

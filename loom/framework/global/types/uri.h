@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "global/types/string.h"
-#include "global/types/val.h"
+#include "framework/global/types/string.h"
+#include "framework/global/types/val.h"
 
 namespace loom {
 // A light URI: a scheme and a path, naming a dialog, a page or an action target ("loom://...").

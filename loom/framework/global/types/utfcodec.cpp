@@ -6,7 +6,7 @@
 #include <utf8.h>
 
 #include "brio/logger/log.h"
-#include "global/types/bytearray.h"
+#include "framework/global/types/bytearray.h"
 
 using namespace loom;
 

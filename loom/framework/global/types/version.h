@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 
 namespace loom {
 // An application version: major.minor.patch with an optional pre-release suffix and its number,

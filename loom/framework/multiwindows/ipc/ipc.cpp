@@ -1,4 +1,4 @@
-#include "multiwindows/ipc/ipc.h"
+#include "framework/multiwindows/ipc/ipc.h"
 
 #include <QDataStream>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "multiwindows/ipc/namedlock.h"
+#include "framework/multiwindows/ipc/namedlock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,7 +11,7 @@
 
 #include "brio/logger/log.h"
 
-#include "multiwindows/ipc/runtimedir.h"
+#include "framework/multiwindows/ipc/runtimedir.h"
 
 namespace loom::ipc {
 NamedLock::NamedLock(const QString& name)

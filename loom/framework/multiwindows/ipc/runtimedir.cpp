@@ -1,4 +1,4 @@
-#include "multiwindows/ipc/runtimedir.h"
+#include "framework/multiwindows/ipc/runtimedir.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ui/internal/mainwindow.h"
+#include "framework/ui/internal/mainwindow.h"
 
 #include <QMetaObject>
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWindow>
 
-#include "ui/imainwindow.h"
+#include "framework/ui/imainwindow.h"
 
 namespace loom::ui {
 class MainWindow : public IMainWindow

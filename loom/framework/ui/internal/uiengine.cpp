@@ -1,9 +1,9 @@
-#include "ui/internal/uiengine.h"
+#include "framework/ui/internal/uiengine.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 
-#include "global/modularity/qmlioccontext.h"
+#include "framework/global/modularity/qmlioccontext.h"
 
 using namespace loom::ui;
 

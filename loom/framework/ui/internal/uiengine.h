@@ -4,7 +4,7 @@
 
 #include "brio/modularity/context.h"
 
-#include "ui/iuiengine.h"
+#include "framework/ui/iuiengine.h"
 
 class QQmlApplicationEngine;
 

@@ -1,4 +1,4 @@
-#include "global/api/internal/apiregister.h"
+#include "framework/global/api/internal/apiregister.h"
 
 #include <functional>
 #include <set>
@@ -12,8 +12,8 @@
 
 #include "brio/logger/log.h"
 
-#include "global/api/internal/dumpapiengine.h"
-#include "global/modularity/qmlioccontext.h"
+#include "framework/global/api/internal/dumpapiengine.h"
+#include "framework/global/modularity/qmlioccontext.h"
 
 namespace loom::api {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <QObject>
 
-#include "global/api/iapiregister.h"
-#include "global/api/jsapiengine.h"
+#include "framework/global/api/iapiregister.h"
+#include "framework/global/api/jsapiengine.h"
 
 class QJSEngine;
 

@@ -1,4 +1,4 @@
-#include "global/api/internal/dumpapiengine.h"
+#include "framework/global/api/internal/dumpapiengine.h"
 
 namespace loom::api {
 DumpApiEngine::DumpApiEngine()

@@ -3,7 +3,7 @@
 #include <QJSValue>
 #include <QQmlEngine>
 
-#include "global/api/iapiengine.h"
+#include "framework/global/api/iapiengine.h"
 
 namespace loom::api {
 // The engine API objects see while the register describes them: a private script engine, no IoC

@@ -1,11 +1,11 @@
-#include "global/api/internal/filesystemapi.h"
+#include "framework/global/api/internal/filesystemapi.h"
 
 #include <string>
 #include <vector>
 
 #include "brio/logger/log.h"
 
-#include "global/io/path.h"
+#include "framework/global/io/path.h"
 
 namespace loom::api {
 namespace {

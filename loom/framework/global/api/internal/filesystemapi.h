@@ -6,8 +6,8 @@
 
 #include "brio/modularity/inject.h"
 
-#include "global/api/apiobject.h"
-#include "global/io/ifilesystem.h"
+#include "framework/global/api/apiobject.h"
+#include "framework/global/io/ifilesystem.h"
 
 namespace loom::api {
 // File operations for the application's own scripts (never offered to extensions). Operations that can

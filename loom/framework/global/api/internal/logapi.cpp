@@ -1,4 +1,4 @@
-#include "global/api/internal/logapi.h"
+#include "framework/global/api/internal/logapi.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "global/api/apiobject.h"
+#include "framework/global/api/apiobject.h"
 
 namespace loom::api {
 // Logging for scripts, into the framework's log; without a tag the lines carry "Api".

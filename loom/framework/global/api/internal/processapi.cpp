@@ -1,4 +1,4 @@
-#include "global/api/internal/processapi.h"
+#include "framework/global/api/internal/processapi.h"
 
 #include <string>
 #include <vector>

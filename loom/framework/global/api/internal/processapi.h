@@ -5,8 +5,8 @@
 
 #include "brio/modularity/inject.h"
 
-#include "global/api/apiobject.h"
-#include "global/iprocess.h"
+#include "framework/global/api/apiobject.h"
+#include "framework/global/iprocess.h"
 
 namespace loom::api {
 // Starts programs for the application's own scripts (never offered to extensions). The program and its

@@ -13,7 +13,7 @@
 
 #include "brio/logger/log.h"
 
-#include "global/io/internal/dirlisting.h"
+#include "framework/global/io/internal/dirlisting.h"
 
 using namespace loom;
 using namespace loom::io;

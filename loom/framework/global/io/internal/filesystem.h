@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QString>
 
-#include "global/io/ifilesystem.h"
+#include "framework/global/io/ifilesystem.h"
 
 namespace loom::io {
 // IFileSystem over Qt's file classes. Holds no state but the open write streams, which its mutex guards.

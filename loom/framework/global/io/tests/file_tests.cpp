@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "global/io/file.h"
-#include "global/io/filestream.h"
+#include "framework/global/io/file.h"
+#include "framework/global/io/filestream.h"
 
 #include "iotestutils.h"
 

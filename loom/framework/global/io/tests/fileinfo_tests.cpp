@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "global/io/fileinfo.h"
-#include "global/io/fileuri.h"
+#include "framework/global/io/fileinfo.h"
+#include "framework/global/io/fileuri.h"
 
 #include "iotestutils.h"
 

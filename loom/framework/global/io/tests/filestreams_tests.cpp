@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "global/io/internal/filesystem.h"
+#include "framework/global/io/internal/filesystem.h"
 
 #include "iotestutils.h"
 

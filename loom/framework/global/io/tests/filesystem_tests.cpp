@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
-#include "global/io/internal/filesystem.h"
+#include "framework/global/io/internal/filesystem.h"
 
 #include "iotestutils.h"
 

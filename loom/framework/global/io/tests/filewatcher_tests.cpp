@@ -10,7 +10,7 @@
 
 #include "brio/async/asyncable.h"
 
-#include "global/io/filewatcher.h"
+#include "framework/global/io/filewatcher.h"
 
 #include "iotestutils.h"
 

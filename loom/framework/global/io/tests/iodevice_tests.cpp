@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "global/io/buffer.h"
+#include "framework/global/io/buffer.h"
 
 #include "iotestutils.h"
 

@@ -16,8 +16,8 @@
 #include "brio/logger/logger.h"
 #include "brio/modularity/ioc.h"
 
-#include "global/io/internal/filesystem.h"
-#include "global/types/bytearray.h"
+#include "framework/global/io/internal/filesystem.h"
+#include "framework/global/types/bytearray.h"
 
 namespace loom::io::test {
 // A fresh folder under the system's temporary folder, removed with everything in it afterwards.

@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "global/io/path.h"
+#include "framework/global/io/path.h"
 
 using namespace loom;
 using namespace loom::io;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "global/types/bytearray.h"
+#include "framework/global/types/bytearray.h"
 
 namespace loom {
 namespace io {

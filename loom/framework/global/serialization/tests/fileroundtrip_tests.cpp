@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "global/io/file.h"
-#include "global/io/filestream.h"
-#include "global/serialization/json.h"
-#include "global/serialization/xmldom.h"
-#include "global/serialization/xmlstreamreader.h"
-#include "global/serialization/xmlstreamwriter.h"
+#include "framework/global/io/file.h"
+#include "framework/global/io/filestream.h"
+#include "framework/global/serialization/json.h"
+#include "framework/global/serialization/xmldom.h"
+#include "framework/global/serialization/xmlstreamreader.h"
+#include "framework/global/serialization/xmlstreamwriter.h"
 
 #include "serialtestutils.h"
 

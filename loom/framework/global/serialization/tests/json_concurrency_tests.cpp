@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "global/serialization/jsonnode.h"
+#include "framework/global/serialization/jsonnode.h"
 
 using namespace loom;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "global/serialization/json.h"
+#include "framework/global/serialization/json.h"
 
 using namespace loom;
 

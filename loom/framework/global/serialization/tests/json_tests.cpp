@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "global/serialization/json.h"
+#include "framework/global/serialization/json.h"
 
 using namespace loom;
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "global/serialization/jsonnode.h"
-#include "global/types/tests/decimalcommalocale.h"
-#include "global/types/tests/logcapture.h"
+#include "framework/global/serialization/jsonnode.h"
+#include "framework/global/types/tests/decimalcommalocale.h"
+#include "framework/global/types/tests/logcapture.h"
 
 using namespace loom;
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "global/serialization/jsonnode.h"
+#include "framework/global/serialization/jsonnode.h"
 
 using namespace loom;
 

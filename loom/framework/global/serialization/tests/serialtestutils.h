@@ -12,9 +12,9 @@
 #include "brio/logger/logger.h"
 #include "brio/modularity/ioc.h"
 
-#include "global/io/buffer.h"
-#include "global/io/internal/filesystem.h"
-#include "global/types/bytearray.h"
+#include "framework/global/io/buffer.h"
+#include "framework/global/io/internal/filesystem.h"
+#include "framework/global/types/bytearray.h"
 
 namespace loom::serialization::test {
 // A fresh folder under the system's temporary folder, removed with its content afterwards.

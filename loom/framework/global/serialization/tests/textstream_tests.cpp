@@ -4,9 +4,9 @@
 #include <functional>
 #include <limits>
 
-#include "global/io/buffer.h"
-#include "global/io/filestream.h"
-#include "global/serialization/textstream.h"
+#include "framework/global/io/buffer.h"
+#include "framework/global/io/filestream.h"
+#include "framework/global/serialization/textstream.h"
 
 #include "serialtestutils.h"
 

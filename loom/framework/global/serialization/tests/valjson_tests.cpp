@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-#include "global/serialization/valjson.h"
+#include "framework/global/serialization/valjson.h"
 
 using namespace loom;
 

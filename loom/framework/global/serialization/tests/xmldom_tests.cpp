@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "global/serialization/xmldom.h"
+#include "framework/global/serialization/xmldom.h"
 
 #include "serialtestutils.h"
 

@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 
-#include "global/io/buffer.h"
-#include "global/serialization/xmlstreamreader.h"
-#include "global/types/string.h"
+#include "framework/global/io/buffer.h"
+#include "framework/global/serialization/xmlstreamreader.h"
+#include "framework/global/types/string.h"
 
 #include "serialtestutils.h"
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "global/io/buffer.h"
-#include "global/io/filestream.h"
-#include "global/serialization/xmlstreamwriter.h"
+#include "framework/global/io/buffer.h"
+#include "framework/global/io/filestream.h"
+#include "framework/global/serialization/xmlstreamwriter.h"
 
 #include "serialtestutils.h"
 

@@ -10,12 +10,12 @@
 
 #include <zlib.h>
 
-#include "global/io/buffer.h"
-#include "global/io/file.h"
-#include "global/io/filestream.h"
-#include "global/serialization/internal/zipcontainer.h"
-#include "global/serialization/zipoutput.h"
-#include "global/serialization/zipreader.h"
+#include "framework/global/io/buffer.h"
+#include "framework/global/io/file.h"
+#include "framework/global/io/filestream.h"
+#include "framework/global/serialization/internal/zipcontainer.h"
+#include "framework/global/serialization/zipoutput.h"
+#include "framework/global/serialization/zipreader.h"
 
 #include "serialtestutils.h"
 

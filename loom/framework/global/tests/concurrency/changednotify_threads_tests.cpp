@@ -12,7 +12,7 @@
 #include "brio/async/asyncable.h"
 #include "brio/async/threadqueuepool.h"
 
-#include "global/async/changednotify.h"
+#include "framework/global/async/changednotify.h"
 
 using loom::async::ChangedNotify;
 using namespace std::chrono_literals;

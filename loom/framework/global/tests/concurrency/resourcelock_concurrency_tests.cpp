@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "global/internal/multiprocessprovider.h"
-#include "global/runtime.h"
+#include "framework/global/multiprocessprovider.h"
+#include "framework/global/runtime.h"
 
 using namespace loom;
 

@@ -11,8 +11,8 @@
 #include "brio/async/asyncable.h"
 #include "brio/async/threadqueuepool.h"
 
-#include "global/timer.h"
-#include "global/timerscheduler.h"
+#include "framework/global/timer.h"
+#include "framework/global/timerscheduler.h"
 
 using namespace loom;
 using namespace std::chrono_literals;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "global/types/bytearray.h"
+#include "framework/global/types/bytearray.h"
 
 using namespace loom;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "global/types/color.h"
+#include "framework/global/types/color.h"
 
 using namespace loom;
 

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "global/types/datetime.h"
+#include "framework/global/types/datetime.h"
 
 using namespace loom;
 

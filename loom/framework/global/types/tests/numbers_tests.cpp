@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "decimalcommalocale.h"
-#include "global/types/numbers.h"
-#include "global/types/string.h"
-#include "global/types/val.h"
+#include "framework/global/types/numbers.h"
+#include "framework/global/types/string.h"
+#include "framework/global/types/val.h"
 
 using namespace loom;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "global/types/ret.h"
+#include "framework/global/types/ret.h"
 
 #include "logcapture.h"
 

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "global/types/bytearray.h"
-#include "global/types/string.h"
-#include "global/types/uuid.h"
+#include "framework/global/types/bytearray.h"
+#include "framework/global/types/string.h"
+#include "framework/global/types/uuid.h"
 
 using namespace loom;
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 #include "logcapture.h"
 
 using namespace loom;

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "global/types/string.h"
+#include "framework/global/types/string.h"
 
 using namespace loom;
 

@@ -6,11 +6,11 @@
 #include <QLocale>
 
 #include "decimalcommalocale.h"
-#include "global/types/datasize.h"
-#include "global/types/notenames.h"
-#include "global/types/stringutils.h"
-#include "global/types/translation.h"
-#include "global/types/uuid.h"
+#include "framework/global/types/datasize.h"
+#include "framework/global/types/notenames.h"
+#include "framework/global/types/stringutils.h"
+#include "framework/global/types/translation.h"
+#include "framework/global/types/uuid.h"
 
 using namespace loom;
 using namespace loom::strings;

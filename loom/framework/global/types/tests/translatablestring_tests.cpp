@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-#include "global/types/translatablestring.h"
+#include "framework/global/types/translatablestring.h"
 
 using namespace loom;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "global/types/uri.h"
+#include "framework/global/types/uri.h"
 
 #include "logcapture.h"
 

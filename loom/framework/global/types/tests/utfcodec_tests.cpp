@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "global/types/string.h"
-#include "global/types/utfcodec.h"
+#include "framework/global/types/string.h"
+#include "framework/global/types/utfcodec.h"
 #include "logcapture.h"
 
 using namespace loom;

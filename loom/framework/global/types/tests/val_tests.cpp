@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "global/types/id.h"
-#include "global/types/val.h"
+#include "framework/global/types/id.h"
+#include "framework/global/types/val.h"
 #include "logcapture.h"
 
 using namespace loom;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "global/types/version.h"
+#include "framework/global/types/version.h"
 
 #include "logcapture.h"
 

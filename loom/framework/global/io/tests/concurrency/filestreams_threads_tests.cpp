@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "global/io/file.h"
-#include "global/io/internal/filesystem.h"
+#include "framework/global/io/file.h"
+#include "framework/global/io/internal/filesystem.h"
 
 #include "../iotestutils.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "global/serialization/json.h"
+#include "framework/global/serialization/json.h"
 
 #include "quietlog.h"
 

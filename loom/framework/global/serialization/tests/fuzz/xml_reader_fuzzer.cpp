@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "global/io/buffer.h"
-#include "global/serialization/xmldom.h"
-#include "global/serialization/xmlstreamreader.h"
-#include "global/serialization/xmlstreamwriter.h"
+#include "framework/global/io/buffer.h"
+#include "framework/global/serialization/xmldom.h"
+#include "framework/global/serialization/xmlstreamreader.h"
+#include "framework/global/serialization/xmlstreamwriter.h"
 
 #include "quietlog.h"
 

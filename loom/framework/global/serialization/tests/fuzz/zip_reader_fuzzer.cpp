@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "global/io/buffer.h"
-#include "global/serialization/internal/zipcontainer.h"
-#include "global/serialization/zipreader.h"
+#include "framework/global/io/buffer.h"
+#include "framework/global/serialization/internal/zipcontainer.h"
+#include "framework/global/serialization/zipreader.h"
 
 #include "quietlog.h"
 

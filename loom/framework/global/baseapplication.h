@@ -6,10 +6,10 @@
 
 #include "brio/modularity/inject.h"
 
-#include "global/cmdoptions.h"
-#include "global/iapplication.h"
-#include "global/itickerprovider.h"
-#include "global/modularity/imodulesetup.h"
+#include "framework/global/cmdoptions.h"
+#include "framework/global/iapplication.h"
+#include "framework/global/itickerprovider.h"
+#include "framework/global/modularity/imodulesetup.h"
 
 namespace loom {
 class GlobalModule;

@@ -7,9 +7,9 @@
 #include "brio/logger/logtypes.h"
 #include "brio/modularity/inject.h"
 
-#include "global/io/ifilesystem.h"
-#include "global/modularity/imodulesetup.h"
-#include "global/ticker.h"
+#include "framework/global/io/ifilesystem.h"
+#include "framework/global/modularity/imodulesetup.h"
+#include "framework/global/ticker.h"
 
 namespace loom {
 class GlobalConfiguration;

@@ -13,7 +13,7 @@
 
 #include "brio/async/asyncable.h"
 
-#include "global/imultiwindowsprovider.h"
+#include "framework/global/imultiwindowsprovider.h"
 
 class QLocalServer;
 class QLocalSocket;

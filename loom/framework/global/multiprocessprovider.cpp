@@ -18,8 +18,8 @@
 
 #include "brio/logger/log.h"
 
-#include "global/serialization/valjson.h"
-#include "global/settings.h"
+#include "framework/global/serialization/valjson.h"
+#include "framework/global/settings.h"
 
 using namespace loom;
 using namespace loom::mi;
