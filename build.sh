@@ -24,7 +24,7 @@ packages=(
     # tests, benchmarks and their reference tools
     libgtest-dev libgmock-dev libbenchmark-dev locales-all gettext xvfb
     libfftw3-dev libebur128-dev rapidjson-dev python3-numpy
-    sox ffmpeg rubberband-cli soundstretch zip unzip libxml2-utils
+    sox ffmpeg rubberband-cli soundstretch zip unzip libxml2-utils sqlite3
 )
 
 ensure_packages() {
