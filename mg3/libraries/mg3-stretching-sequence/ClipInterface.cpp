@@ -1,0 +1,5 @@
+#include "ClipInterface.h"
+
+ClipTimes::~ClipTimes() = default;
+
+ClipInterface::~ClipInterface() = default;
