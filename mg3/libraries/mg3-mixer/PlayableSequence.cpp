@@ -1,0 +1,5 @@
+#include "PlayableSequence.h"
+
+PlayableSequence::~PlayableSequence() = default;
+
+RecordableSequence::~RecordableSequence() = default;
