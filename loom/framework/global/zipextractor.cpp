@@ -13,34 +13,8 @@
 
 namespace loom {
 namespace {
-constexpr size_t END_RECORD_SIZE = 22;
-constexpr size_t MAX_COMMENT_SIZE = 0xFFFF;
-
-uint32_t read32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-// The number of entries the archive's end record announces; none when there is no end record. The
-// reader lists what it could index without telling a cut-off directory from a complete one, so the
-// two counts are compared.
-std::optional<size_t> announcedEntryCount(const ByteArray& archive)
-{
-    const size_t size = archive.size();
-    if (size < END_RECORD_SIZE) {
-        return std::nullopt;
-    }
-    const uint8_t* data = archive.constData();
-    for (size_t back = 0; back <= MAX_COMMENT_SIZE && back + END_RECORD_SIZE <= size; ++back) {
-        const uint8_t* end = data + size - END_RECORD_SIZE - back;
-        if (read32(end) == 0x06054b50) {
-            return size_t(end[10]) | size_t(end[11]) << 8;
-        }
-    }
-    return std::nullopt;
-}
-
-// The entry's path split into its parts; none when it is absolute or climbs out with "..".
+// The entry's path resolved into its parts below the target folder ("a/../b" is "b"); none when it is
+// absolute, names the folder itself or climbs above it.
 std::optional<std::vector<std::string>> relativeParts(const std::string& entryPath)
 {
     if (entryPath.empty() || entryPath.front() == '/') {
@@ -55,9 +29,11 @@ std::optional<std::vector<std::string>> relativeParts(const std::string& entryPa
         }
         const std::string part = entryPath.substr(start, slash - start);
         if (part == "..") {
-            return std::nullopt;
-        }
-        if (!part.empty() && part != ".") {
+            if (parts.empty()) {
+                return std::nullopt;
+            }
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
             parts.push_back(part);
         }
         start = slash + 1;
@@ -104,8 +80,7 @@ Ret ZipExtractor::extract(const io::path_t& archivePath, const io::path_t& targe
     io::Buffer buffer(&archive.val);
     ZipReader reader(&buffer);
     const std::vector<ZipReader::EntryInfo> entries = reader.entries();
-    const std::optional<size_t> announced = announcedEntryCount(archive.val);
-    if (reader.failed() || !announced || *announced != entries.size()) {
+    if (reader.failed()) {
         return damagedArchive(archivePath);
     }
 

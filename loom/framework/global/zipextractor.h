@@ -5,7 +5,8 @@
 
 namespace loom {
 // Unpacks a zip archive into a folder through the file system service. Nothing is written outside the
-// target folder: entries that would lead out of it ("..", links, links already in the folder) are
+// target folder: each name is resolved against it ("a/../b" lands at "b"), and entries that resolve
+// above it, link entries and entries that would be written through a link already in the folder are
 // skipped. An archive that cannot be read, is not a zip archive or is damaged is a failure; files
 // written before a failure stay.
 class ZipExtractor

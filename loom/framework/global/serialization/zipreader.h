@@ -14,8 +14,10 @@ class IODevice;
 }
 
 // Reads a ZIP archive from a file or a device. The first query reads the index; failed() then tells
-// whether opening, reading or some entry's data went wrong. Entry paths never lead out of the folder they
-// would be extracted to.
+// whether opening or reading went wrong, the data is not a zip archive, its index is incomplete or some
+// entry's data is damaged. Entry paths are the stored names without leading "/", "./", "../" and
+// trailing "/"; inner ".." parts stay, so a caller writing entries to disk must resolve them against its
+// target folder (ZipExtractor does).
 class ZipReader
 {
 public:

@@ -142,16 +142,19 @@ TEST_F(ZipExtractorTest, NothingIsWrittenOutsideTheTargetFolder)
     const std::string zip = archive(ZipArchiveBuilder()
                                         .add("../e.txt", "climbs")
                                         .add("a/../../f.txt", "climbs")
+                                        .add("a/../g.txt", "climbs back into the folder")
+                                        .add("a/./b/../../../h.txt", "climbs after a detour")
                                         .add("/abs.txt", "absolute")
                                         .add("link", "/etc/passwd", Kind::Link)
                                         .add("inside.txt", "ok"));
     const Ret ret = extractor.extract(zip, tmp / "deep/out");
     EXPECT_TRUE(ret.success()) << ret.text();
-    // A leading "/" or "../" is dropped by the reader, so those land inside; nothing goes above it, and
-    // the link entry is not made at all.
+    // A leading "/" or "../" is dropped by the reader, so those land inside, and so does a name whose
+    // ".." stays within the folder; nothing goes above it, and the link entry is not made at all.
     EXPECT_EQ(tree(),
-        (std::vector<std::string> {
-            "deep/", "deep/out/", "deep/out/abs.txt", "deep/out/e.txt", "deep/out/inside.txt" }));
+        (std::vector<std::string> { "deep/", "deep/out/", "deep/out/abs.txt", "deep/out/e.txt", "deep/out/g.txt",
+            "deep/out/inside.txt" }));
+    EXPECT_EQ(TempFolder::read(tmp / "deep/out/g.txt"), "climbs back into the folder");
 }
 
 TEST_F(ZipExtractorTest, LinksAlreadyInTheTargetFolderAreNotFollowed)

@@ -97,22 +97,6 @@ std::string normalisedName(const ByteArray& stored)
     return std::string(name);
 }
 
-// A ".." anywhere in the path would lead a caller that extracts the entry out of its target folder.
-bool staysInside(std::string_view path)
-{
-    while (!path.empty()) {
-        const size_t slash = path.find('/');
-        if (path.substr(0, slash) == "..") {
-            return false;
-        }
-        if (slash == std::string_view::npos) {
-            break;
-        }
-        path.remove_prefix(slash + 1);
-    }
-    return true;
-}
-
 uint32_t crcOf(const uint8_t* data, size_t size)
 {
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -262,15 +246,18 @@ void ZipContainer::Impl::scanFiles()
     }
     const size_t start = device->pos();
     const uint32_t first = (start <= size && size - start >= 4) ? get32(data + start) : 0;
-    // An archive without entries is only its end record.
+    // An archive without entries is only its end record. From here on, an index that cannot be read
+    // whole is ReadError: the caller must be able to tell it from an archive that holds fewer entries.
     if (first != LocalHeaderSignature && first != EndRecordSignature) {
         LOGW() << "Zip: not a zip file!";
+        setStatus(ReadError);
         return;
     }
 
     // Offsets are 32-bit and read as signed: archives of 2 GiB or more are not supported.
     if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
         LOGW() << "Zip: EndOfDirectory not found";
+        setStatus(ReadError);
         return;
     }
     const int64_t signedSize = static_cast<int64_t>(size);
@@ -289,6 +276,7 @@ void ZipContainer::Impl::scanFiles()
     }
     if (endRecord < 0) {
         LOGW() << "Zip: EndOfDirectory not found";
+        setStatus(ReadError);
         return;
     }
 
@@ -304,10 +292,12 @@ void ZipContainer::Impl::scanFiles()
     for (uint16_t k = 0; k < total; ++k) {
         if (pos > size || size - pos < CentralHeaderSize) {
             LOGW() << "Zip: Failed to read complete header, index may be incomplete";
+            setStatus(ReadError);
             return;
         }
         if (get32(data + pos) != CentralHeaderSignature) {
             LOGW() << "Zip: invalid header signature, index may be incomplete";
+            setStatus(ReadError);
             return;
         }
         Record record;
@@ -319,18 +309,21 @@ void ZipContainer::Impl::scanFiles()
         const size_t commentLen = get16(record.header + CCommentLength);
         if (size - pos < nameLength) {
             LOGW() << "Zip: Failed to read filename from zip index, index may be incomplete";
+            setStatus(ReadError);
             return;
         }
         record.name = ByteArray(data + pos, nameLength);
         pos += nameLength;
         if (size - pos < extraLength) {
             LOGW() << "Zip: Failed to read extra field in zip file, skipping file, index may be incomplete";
+            setStatus(ReadError);
             return;
         }
         record.extra = ByteArray(data + pos, extraLength);
         pos += extraLength;
         if (size - pos < commentLen) {
             LOGW() << "Zip: Failed to read read file comment, index may be incomplete";
+            setStatus(ReadError);
             return;
         }
         record.comment = ByteArray(data + pos, commentLen);
@@ -370,12 +363,7 @@ ZipContainer::FileInfo ZipContainer::Impl::fillFileInfo(size_t index) const
         return info;
     }
 
-    std::string path = normalisedName(record.name);
-    if (!staysInside(path)) {
-        LOGW() << "Zip: entry name leads out of the archive's folder, ignored: " << path;
-        return info;
-    }
-    info.path = std::move(path);
+    info.path = normalisedName(record.name);
     info.isDirectory = isDirectory;
     info.isSymlink = isSymlink;
     info.isFile = !isDirectory && !isSymlink;
@@ -387,9 +375,6 @@ ZipContainer::FileInfo ZipContainer::Impl::fillFileInfo(size_t index) const
 
 const ZipContainer::Impl::Record* ZipContainer::Impl::find(const std::string& name) const
 {
-    if (!staysInside(name)) {
-        return nullptr;
-    }
     for (const Record& record : records) {
         if (normalisedName(record.name) == name) {
             return &record;

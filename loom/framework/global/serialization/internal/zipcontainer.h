@@ -17,17 +17,18 @@ class IODevice;
 // sizes and offsets. Each entry is handled whole in memory. The index is read on the first query; entries
 // are written as they are added, and close() writes the central directory.
 //
-// Reading is defensive: every offset and size is checked against the archive before it is used, an entry
-// whose name would lead out of the folder it is extracted to ("..") is neither listed nor read, and an
-// entry whose data is damaged (bad deflate stream, wrong CRC-32, impossible size) gives no bytes and sets
-// ReadError.
+// Reading is defensive: every offset and size is checked against the archive before it is used; data that
+// is not a zip archive, or an index that cannot be read whole, sets ReadError; an entry whose data is
+// damaged (bad deflate stream, wrong CRC-32, impossible size) gives no bytes and sets ReadError. Names are
+// normalised only at their ends ("./a/b/" is "a/b"); inner ".." parts stay, so whoever writes entries to
+// disk resolves each name against its target folder itself.
 class ZipContainer
 {
 public:
     enum Status {
         NoError = 0,
         OpenError,
-        // Also: an entry's data was damaged when read.
+        // Also: not a zip archive, an incomplete index, or an entry's data damaged when read.
         ReadError,
         WriteError,
     };
@@ -58,8 +59,7 @@ public:
 
     int entryCount();
     bool hasEntry(const std::string& name);
-    // One per entry, in archive order. An entry whose host system is not supported, or whose name leads
-    // out of its folder, has an empty info.
+    // One per entry, in archive order. An entry whose host system is not supported has an empty info.
     std::vector<FileInfo> entryInfos();
     ByteArray fileData(const std::string& name);
 

@@ -314,6 +314,8 @@ TEST_F(ZipTests, DamagedIndexes)
         ByteArray data;
         std::string message;
         size_t entries;
+        // What could not be indexed whole is a failure, not an archive with fewer entries.
+        bool failed;
     };
     ByteArray withComment = archive;
     put16(withComment, withComment.size() - 2, 10);
@@ -329,13 +331,15 @@ TEST_F(ZipTests, DamagedIndexes)
     put32(badSignature, centralStart(archive) + 46 + 1, 0x12345678);
 
     const Case cases[] = {
-        { "comment", withComment, "", 2 },
-        { "comment length off by one", extraByte, "Zip: failed to parse zip file.", 2 },
-        { "garbage after the end record", garbage, "Zip: EndOfDirectory not found", 0 },
-        { "not a zip", bytes("PK\x05\x07 something else"), "Zip: not a zip file!", 0 },
+        { "comment", withComment, "", 2, false },
+        { "comment length off by one", extraByte, "Zip: failed to parse zip file.", 2, false },
+        { "garbage after the end record", garbage, "Zip: EndOfDirectory not found", 0, true },
+        { "not a zip", bytes("PK\x05\x07 something else"), "Zip: not a zip file!", 0, true },
+        { "empty", ByteArray(), "Zip: not a zip file!", 0, true },
         { "name past the end", truncatedDirectory,
-            "Zip: Failed to read filename from zip index, index may be incomplete", 1 },
-        { "bad central signature", badSignature, "Zip: invalid header signature, index may be incomplete", 1 },
+            "Zip: Failed to read filename from zip index, index may be incomplete", 1, true },
+        { "bad central signature", badSignature, "Zip: invalid header signature, index may be incomplete", 1,
+            true },
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -343,6 +347,7 @@ TEST_F(ZipTests, DamagedIndexes)
         io::Buffer device(&data);
         ZipReader reader(&device);
         EXPECT_EQ(reader.entries().size(), c.entries) << c.name;
+        EXPECT_EQ(reader.failed(), c.failed) << c.name;
         if (c.message.empty()) {
             EXPECT_EQ(log.content(), "") << c.name;
         } else {
@@ -457,50 +462,57 @@ TEST_F(ZipTests, ZipBombsAreRefused)
     EXPECT_EQ(reader.entryBytes("ok").size(), size_t(1) << 20);
 }
 
-// Entry names that climb out with "..", absolute names and links must not lead an extracting caller
-// outside its target folder.
-TEST_F(ZipTests, EntryPathsStayInsideTheTarget)
+// Only the ends of a stored name change; inner parts stay as they are, in the listing and for reading.
+// Resolving them against a target folder is the extracting caller's work.
+TEST_F(ZipTests, NamesLoseOnlyTheirLeadingAndTrailingParts)
 {
+    struct Case
+    {
+        std::string stored;
+        std::string listed;
+    };
+    const Case cases[] = {
+        { "./a/b/", "a/b" },
+        { "/../x", "x" },
+        { "../evil.txt", "evil.txt" },
+        { "a/../b", "a/../b" },
+        { "..a", "..a" },
+        { "ok/../../../evil.txt", "ok/../../../evil.txt" },
+        { "a\\b", "a\\b" },
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const Case& c : cases) {
+        entries.emplace_back(c.stored, "bytes of " + c.stored);
+    }
+    ByteArray archive = makeArchive(entries);
+    io::Buffer device(&archive);
+    ZipReader reader(&device);
+    const std::vector<ZipReader::EntryInfo> infos = reader.entries();
+    ASSERT_EQ(infos.size(), std::size(cases));
+    for (size_t i = 0; i < infos.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(infos[i].path.toStdString(), c.listed) << c.stored;
+        EXPECT_TRUE(infos[i].isFile) << c.stored;
+        EXPECT_TRUE(reader.hasEntry(c.listed)) << c.stored;
+        EXPECT_EQ(text(reader.entryBytes(c.listed)), "bytes of " + c.stored) << c.stored;
+    }
+    EXPECT_FALSE(reader.failed());
+
+    // A link stored by the zip program is listed as a link, under its own name.
     const std::string src = tmp / "src";
     writeFile(src + "/inside.txt", "in");
     fs::create_symlink("../../../outside", src + "/escape");
     const std::string linkZip = tmp / "links.zip";
     ASSERT_EQ(run("cd " + src + " && zip -q -y " + linkZip + " inside.txt escape").exitCode, 0);
-
-    const ByteArray crafted = makeArchive({ { "../evil.txt", "1" }, { "/abs/evil.txt", "2" },
-        { "a/../../evil.txt", "3" }, { "ok/../../../evil.txt", "4" }, { "..", "5" }, { "safe/file.txt", "6" } });
-    const std::string craftedZip = tmp / "crafted.zip";
-    ASSERT_TRUE(io::File::storeBytes(craftedZip, crafted).success());
-
-    const std::string target = tmp / "a/b/target";
-    fs::create_directories(target);
-    for (const std::string& archive : { linkZip, craftedZip }) {
-        LogCapture log;
-        ZipReader reader(archive);
-        for (const ZipReader::EntryInfo& info : reader.entries()) {
-            // What an extracting caller does: files under the target, by their listed path.
-            if (info.isFile) {
-                const std::string path = target + "/" + info.path.toStdString();
-                fs::create_directories(fs::path(path).parent_path());
-                ASSERT_TRUE(io::File::storeBytes(path, reader.entryBytes(info.path.toStdString())).success());
-            }
-            if (info.isSymlink) {
-                EXPECT_EQ(info.path.toStdString(), "escape");
-            }
-        }
-        EXPECT_FALSE(reader.hasEntry("a/../../evil.txt"));
-        EXPECT_TRUE(reader.entryBytes("ok/../../../evil.txt").isEmpty());
+    ZipReader links(linkZip);
+    std::map<std::string, ZipReader::EntryInfo> byPath;
+    for (const ZipReader::EntryInfo& info : links.entries()) {
+        byPath[info.path.toStdString()] = info;
     }
-
-    // Everything written is inside the target; nothing appeared next to it or above it.
-    std::vector<std::string> written;
-    for (const auto& entry : fs::recursive_directory_iterator(tmp.str())) {
-        if (entry.is_regular_file() && entry.path().extension() != ".zip" && !entry.path().string().starts_with(src)) {
-            written.push_back(fs::relative(entry.path(), target).string());
-        }
-    }
-    std::sort(written.begin(), written.end());
-    EXPECT_EQ(written, (std::vector<std::string> { "abs/evil.txt", "evil.txt", "inside.txt", "safe/file.txt" }));
+    ASSERT_EQ(byPath.size(), 2u);
+    EXPECT_TRUE(byPath["escape"].isSymlink);
+    EXPECT_FALSE(byPath["escape"].isFile);
+    EXPECT_TRUE(byPath["inside.txt"].isFile);
 }
 
 TEST_F(ZipTests, StatusReportsOpenReadAndWriteFailures)
