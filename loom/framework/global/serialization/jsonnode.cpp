@@ -314,7 +314,8 @@ constexpr double WholeNumberLimit = 9007199254740992.0; // 2^53
 
 void appendNumber(double x, std::string& out)
 {
-    char buffer[32];
+    // Plain digits of the largest double (309) or the smallest subnormal ("0." and 323 more) fit.
+    char buffer[400];
     std::to_chars_result result;
     if (!std::isfinite(x)) {
         // Nodes refuse NaN and infinity; should one get here all the same, the text stays valid JSON.
@@ -325,8 +326,9 @@ void appendNumber(double x, std::string& out)
         // -0 has no fractional part and is written as 0.
         result = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<int64_t>(x));
     } else {
-        // The shortest text that reads back as the same double.
-        result = std::to_chars(buffer, buffer + sizeof(buffer), x);
+        // The shortest text that reads back as the same double, in plain digits: exponent notation
+        // is never written.
+        result = std::to_chars(buffer, buffer + sizeof(buffer), x, std::chars_format::fixed);
     }
     out.append(buffer, result.ptr);
 }

@@ -154,7 +154,7 @@ TEST(JsonNodeTests, NumberTexts)
     struct Case
     {
         double value;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         { 1.0, "1" },
@@ -167,19 +167,25 @@ TEST(JsonNodeTests, NumberTexts)
         // Beyond six decimals nothing is lost: the shortest text that reads back as the same double.
         { 0.1234567, "0.1234567" },
         { 123.0000001, "123.0000001" },
-        { 1e-7, "1e-07" },
-        { -1e-7, "-1e-07" },
+        // Never an exponent: plain digits, still the shortest that read back exactly.
+        { 1e-7, "0.0000001" },
+        { -1e-7, "-0.0000001" },
         { 0.1, "0.1" },
         { 1.0 / 3.0, "0.3333333333333333" },
         { 9007199254740992.0, "9007199254740992" },
-        { 1e20, "1e+20" },
+        { 1e20, "100000000000000000000" },
+        { -1.5e22, "-15000000000000000000000" },
+        { 1.25e-10, "0.000000000125" },
         { 12345678901234567890.0, "12345678901234567168" },
-        { 5e-324, "5e-324" },
-        { std::numeric_limits<double>::max(), "1.7976931348623157e+308" },
+        { 5e-324, "0." + std::string(323, '0') + "5" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(number(c.value).scalarText(), c.text) << c.value;
     }
+    // The largest double: all 309 integer digits, exactly.
+    const std::string largest = number(-std::numeric_limits<double>::max()).scalarText();
+    EXPECT_EQ(largest.size(), 310u);
+    EXPECT_EQ(largest.substr(0, 18), "-17976931348623157");
     EXPECT_EQ(JsonNode().scalarText(), "null");
     EXPECT_EQ(JsonNode(true).scalarText(), "true");
     EXPECT_EQ(JsonNode(false).scalarText(), "false");
@@ -199,6 +205,7 @@ TEST(JsonNodeTests, EveryNumberReadsBackExactly)
         }
         ++checked;
         const std::string text = number(value).scalarText();
+        ASSERT_EQ(text.find_first_of("eE"), std::string::npos) << text;
         JsonNode back;
         ASSERT_TRUE(parseJson(back, text.data(), text.data() + text.size())) << text;
         ASSERT_EQ(back.numberValue(), value) << text;
