@@ -1,0 +1,234 @@
+#include "MemorySampleBlockFactory.h"
+
+#include "Dither.h"
+#include "XMLWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+struct MemorySampleBlockFactory::Stored
+{
+    sampleFormat format;
+    size_t count;
+    std::vector<char> bytes; // empty for a silent block
+    std::vector<float> floats;
+    std::vector<float> summary256;
+    std::vector<float> summary64k;
+    SampleStats stats;
+};
+
+namespace {
+SampleStats StatsOf(const float* samples, size_t count)
+{
+    if (count == 0)
+        return {};
+    float lo = std::numeric_limits<float>::max(), hi = -lo;
+    double squares = 0;
+    for (size_t i = 0; i < count; ++i) {
+        lo = std::min(lo, samples[i]);
+        hi = std::max(hi, samples[i]);
+        squares += double(samples[i]) * samples[i];
+    }
+    return { lo, hi, float(std::sqrt(squares / count)) };
+}
+
+class MemoryBlock final : public SampleBlock
+{
+public:
+    using Data = MemorySampleBlockFactory::Stored;
+
+    MemoryBlock(SampleBlockID id, std::shared_ptr<const Data> stored, std::weak_ptr<MemorySampleBlockFactory> factory)
+        : mId(id)
+        , mData(std::move(stored))
+        , mFactory(std::move(factory))
+    { }
+
+
+    void KeepOnClose() noexcept override { }
+    SampleBlockID GetBlockId() const override { return mId; }
+    std::shared_ptr<const std::vector<float>> GetFloatView(bool mayThrow) const override
+    {
+        try {
+            Touch();
+        } catch (...) {
+            if (mayThrow)
+                throw;
+            return std::make_shared<std::vector<float>>(mData->count, 0.0f);
+        }
+        return { mData, &mData->floats };
+    }
+    sampleFormat GetSampleFormat() const override { return mData->format; }
+    size_t GetSampleCount() const override { return mData->count; }
+    bool GetSummary256(float* dest, size_t frameOffset, size_t numFrames) const override
+    {
+        return Summary(mData->summary256, dest, frameOffset, numFrames);
+    }
+    bool GetSummary64k(float* dest, size_t frameOffset, size_t numFrames) const override
+    {
+        return Summary(mData->summary64k, dest, frameOffset, numFrames);
+    }
+    size_t GetSpaceUsage() const override { return mData->bytes.size(); }
+    void WriteXML(XMLWriter& writer) const override { writer.WriteAttr(wxT("blockid"), static_cast<long long>(mId)); }
+
+protected:
+    size_t DoReadSamples(samplePtr dest, sampleFormat destFormat, size_t offset, size_t count) const override
+    {
+        Touch();
+        if (offset > mData->count)
+            return 0;
+        const size_t n = std::min(count, mData->count - offset);
+        if (mData->bytes.empty())
+            ClearSamples(dest, destFormat, 0, n);
+        else
+            CopySamples(mData->bytes.data() + offset * SAMPLE_SIZE(mData->format), mData->format, dest, destFormat, n,
+                DitherType::none);
+        return n;
+    }
+    SampleStats DoGetStats(size_t start, size_t count) const override
+    {
+        Touch();
+        if (start >= mData->count)
+            return {};
+        return StatsOf(mData->floats.data() + start, std::min(count, mData->count - start));
+    }
+    SampleStats DoGetStats() const override
+    {
+        Touch();
+        return mData->stats;
+    }
+
+private:
+    void Touch() const
+    {
+        if (auto factory = mFactory.lock())
+            factory->OnRead();
+    }
+    bool Summary(const std::vector<float>& summary, float* dest, size_t frameOffset, size_t numFrames) const
+    {
+        try {
+            Touch();
+        } catch (...) {
+            std::fill(dest, dest + 3 * numFrames, 0.0f);
+            return false;
+        }
+        for (size_t i = 0; i < numFrames; ++i) {
+            const size_t at = 3 * (frameOffset + i);
+            for (size_t k = 0; k < 3; ++k)
+                dest[3 * i + k] = at + k < summary.size() ? summary[at + k] : 0.0f;
+        }
+        return true;
+    }
+
+    const SampleBlockID mId;
+    std::shared_ptr<const Data> mData;
+    std::weak_ptr<MemorySampleBlockFactory> mFactory;
+};
+
+std::vector<float> Summarise(const float* samples, size_t count, size_t frame)
+{
+    std::vector<float> out;
+    for (size_t at = 0; at < count; at += frame) {
+        const auto stats = StatsOf(samples + at, std::min(frame, count - at));
+        out.insert(out.end(), { stats.min, stats.max, stats.RMS });
+    }
+    return out;
+}
+} // namespace
+
+SampleBlockFactory::SampleBlockIDs MemorySampleBlockFactory::GetActiveBlockIds()
+{
+    SampleBlockIDs ids;
+    for (auto it = mLive.begin(); it != mLive.end();) {
+        if (it->second.expired())
+            it = mLive.erase(it);
+        else
+            ids.insert((it++)->first);
+    }
+    return ids;
+}
+
+size_t MemorySampleBlockFactory::LiveBlocks()
+{
+    return GetActiveBlockIds().size();
+}
+
+void MemorySampleBlockFactory::OnRead()
+{
+    ++mCounts.reads;
+}
+
+SampleBlockPtr MemorySampleBlockFactory::DoCreate(constSamplePtr src, size_t numsamples, sampleFormat srcformat)
+{
+    OnCreate();
+    auto stored = std::make_shared<Stored>();
+    stored->format = srcformat;
+    stored->count = numsamples;
+    stored->bytes.assign(src, src + numsamples * SAMPLE_SIZE(srcformat));
+    stored->floats.resize(numsamples);
+    SamplesToFloats(src, srcformat, stored->floats.data(), numsamples);
+    stored->stats = StatsOf(stored->floats.data(), numsamples);
+    stored->summary256 = Summarise(stored->floats.data(), numsamples, 256);
+    stored->summary64k = Summarise(stored->floats.data(), numsamples, 65536);
+    ++mCounts.blocksMade;
+    mCounts.samplesCopied += numsamples;
+    const auto id = mNextId++;
+    mStore[id] = stored;
+    auto block = std::make_shared<MemoryBlock>(id, stored, weak_from_this());
+    mLive[id] = block;
+    return block;
+}
+
+SampleBlockPtr MemorySampleBlockFactory::DoCreateSilent(size_t numsamples, sampleFormat srcformat)
+{
+    OnCreate();
+    auto stored = std::make_shared<Stored>();
+    stored->format = srcformat;
+    stored->count = numsamples;
+    stored->floats.assign(numsamples, 0.0f);
+    stored->summary256.assign(3 * ((numsamples + 255) / 256), 0.0f);
+    stored->summary64k.assign(3 * ((numsamples + 65535) / 65536), 0.0f);
+    ++mCounts.silentMade;
+    return std::make_shared<MemoryBlock>(-SampleBlockID(numsamples), stored, weak_from_this());
+}
+
+SampleBlockPtr MemorySampleBlockFactory::DoCreateFromXML(sampleFormat srcformat, const AttributesList& attrs)
+{
+    for (const auto& [name, value] : attrs) {
+        long long id;
+        if (name == "blockid" && value.GetLongLong(id))
+            return DoCreateFromId(srcformat, id);
+    }
+    return {};
+}
+
+SampleBlockPtr MemorySampleBlockFactory::DoCreateFromId(sampleFormat srcformat, SampleBlockID id)
+{
+    if (id < 1)
+        return DoCreateSilent(size_t(-id), srcformat);
+    if (auto it = mLive.find(id); it != mLive.end())
+        if (auto live = it->second.lock())
+            return live;
+    auto it = mStore.find(id);
+    if (it == mStore.end())
+        return {};
+    auto block = std::make_shared<MemoryBlock>(id, it->second, weak_from_this());
+    mLive[id] = block;
+    return block;
+}
+
+void FailingSampleBlockFactory::OnCreate()
+{
+    if (mCreatesLeft > 0 && --mCreatesLeft == 0)
+        throw SimulatedStorageFailure();
+}
+
+void FailingSampleBlockFactory::OnRead()
+{
+    MemorySampleBlockFactory::OnRead();
+    if (mFailAllReads)
+        throw SimulatedStorageFailure();
+    if (mReadsLeft > 0 && --mReadsLeft == 0)
+        throw SimulatedStorageFailure();
+}
