@@ -1,0 +1,171 @@
+#include "DBConnection.h"
+
+#include "IniSettings.h"
+#include "MarigoldProject.h"
+#include "RecordingBasicUI.h"
+#include "Sqlite3Program.h"
+#include "TransactionScope.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+class DBConnectionTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (connection().mpConnection) {
+            connection().mpConnection->Close();
+            connection().mpConnection.reset();
+        }
+    }
+
+    ConnectionPtr& connection() { return ConnectionPtr::Get(*project); }
+
+    DBConnection& OpenIn(const std::string& path)
+    {
+        auto db = std::make_unique<DBConnection>(project, errors, nullptr);
+        EXPECT_EQ(db->Open(path), SQLITE_OK);
+        connection().mpConnection = std::move(db);
+        return *connection().mpConnection;
+    }
+
+    int Exec(const char* sql) { return sqlite3_exec(connection().mpConnection->DB(), sql, nullptr, nullptr, nullptr); }
+
+    testsupport::RecordingBasicUI ui;
+    testsupport::TempFolder folder;
+    std::shared_ptr<MarigoldProject> project = MarigoldProject::Make();
+    std::shared_ptr<DBConnectionErrors> errors = std::make_shared<DBConnectionErrors>();
+};
+
+} // namespace
+
+TEST_F(DBConnectionTest, ANewFileGetsTheLargePageSizeAndAnExistingProjectKeepsItsOwn)
+{
+    const auto fresh = folder / "fresh.mgp4";
+    auto& db = OpenIn(fresh);
+    EXPECT_EQ(Exec("CREATE TABLE t(x); INSERT INTO t VALUES (1);"), SQLITE_OK);
+    EXPECT_TRUE(db.Close());
+    EXPECT_EQ(db.DB(), nullptr);
+    connection().mpConnection.reset();
+    EXPECT_EQ(Sqlite3(fresh, "PRAGMA page_size; PRAGMA journal_mode;"), "65536\nwal");
+    // The closing checkpoint truncated the log
+    EXPECT_TRUE(!std::filesystem::exists(fresh + "-wal") || std::filesystem::file_size(fresh + "-wal") == 0);
+
+    const auto old = folder / "old.mgp3";
+    Sqlite3(old, "PRAGMA page_size = 4096; CREATE TABLE project(id INTEGER PRIMARY KEY, dict BLOB, doc BLOB);");
+    OpenIn(old).Close();
+    connection().mpConnection.reset();
+    EXPECT_EQ(Sqlite3(old, "PRAGMA page_size;"), "4096");
+}
+
+TEST_F(DBConnectionTest, APathThatLooksLikeAURIOpensAsAPlainFile)
+{
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    auto db = std::make_unique<DBConnection>(project, errors, nullptr);
+    const int rc = db->Open("file:x.mgp4?mode=memory");
+    std::filesystem::current_path(cwd);
+    ASSERT_EQ(rc, SQLITE_OK);
+    EXPECT_TRUE(std::filesystem::exists(folder / "file:x.mgp4?mode=memory"));
+    db->Close();
+}
+
+TEST_F(DBConnectionTest, StatementsAreCachedPerIdAndThread)
+{
+    auto& db = OpenIn(folder / "p.mgp4");
+    const auto sql = "SELECT 1";
+    auto* first = db.Prepare(DBConnection::LoadBlock, sql);
+    EXPECT_EQ(db.Prepare(DBConnection::LoadBlock, sql), first);
+    EXPECT_NE(db.Prepare(DBConnection::DeleteBlock, sql), first);
+    sqlite3_stmt* other = nullptr;
+    std::thread { [&] { other = db.Prepare(DBConnection::LoadBlock, sql); } }.join();
+    EXPECT_NE(other, first);
+    EXPECT_THROW(db.Prepare(DBConnection::BlockSize, "SELECT FROM nowhere"), InconsistencyException);
+}
+
+TEST_F(DBConnectionTest, ErrorsTakeTheirTextFromTheConnectionWhenNoneIsGiven)
+{
+    auto& db = OpenIn(folder / "p.mgp4");
+    EXPECT_NE(Exec("SELECT * FROM missing_table"), SQLITE_OK);
+    db.SetDBError({});
+    EXPECT_EQ(errors->errorCode, SQLITE_ERROR);
+    EXPECT_EQ(errors->lastError.untranslated(), "(1): SQL logic error");
+    EXPECT_EQ(errors->libraryError.untranslated(), "no such table: missing_table");
+
+    db.SetDBError(TranslatableString { "project-file-io", "Mine" }, TranslatableString::Verbatim(QString { "kept" }));
+    EXPECT_EQ(errors->lastError.untranslated(), "Mine");
+    EXPECT_EQ(errors->libraryError.untranslated(), "kept");
+
+    db.SetError(TranslatableString { "project-file-io", "No library text" }, {}, 0);
+    EXPECT_TRUE(errors->libraryError.isEmpty());
+    db.SetError({}, {}, SQLITE_FULL);
+    EXPECT_EQ(errors->libraryError.untranslated(), "(13): database or disk is full");
+}
+
+TEST_F(DBConnectionTest, FastModeAppliesOnlyToTheAttachedDatabase)
+{
+    auto& db = OpenIn(folder / "p.mgp4");
+    const auto outbound = "ATTACH DATABASE '" + (folder / "copy.mgp4") + "' AS outbound;";
+    ASSERT_EQ(Exec(outbound.c_str()), SQLITE_OK);
+    EXPECT_EQ(db.SetFastMode("outbound"), SQLITE_OK);
+    std::string modes;
+    sqlite3_exec(
+        db.DB(), "PRAGMA main.journal_mode; PRAGMA outbound.journal_mode; PRAGMA outbound.synchronous;",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) += std::string { values[0] } + " ";
+            return 0;
+        },
+        &modes, nullptr);
+    EXPECT_EQ(modes, "wal off 0 ");
+    Exec("DETACH DATABASE outbound;");
+}
+
+TEST_F(DBConnectionTest, TransactionScopesAreNestedSavepoints)
+{
+    const auto path = folder / "p.mgp4";
+    OpenIn(path);
+    ASSERT_EQ(Exec("CREATE TABLE t(x);"), SQLITE_OK);
+    {
+        TransactionScope outer { *project, "Outer" };
+        Exec("INSERT INTO t VALUES (1);");
+        {
+            TransactionScope inner { *project, "Inner" };
+            Exec("INSERT INTO t VALUES (2);");
+            EXPECT_TRUE(inner.Commit());
+            EXPECT_THROW(inner.Commit(), InconsistencyException);
+        }
+        // Outer ends without a commit: both inserts go
+    }
+    {
+        TransactionScope kept { *project, "UpdateProject" };
+        Exec("INSERT INTO t VALUES (3);");
+        EXPECT_TRUE(kept.Commit());
+    }
+    connection().mpConnection->Close();
+    connection().mpConnection.reset();
+    EXPECT_EQ(Sqlite3(path, "SELECT group_concat(x) FROM t;"), "3");
+
+    // Without a connection a scope does nothing
+    TransactionScope inert { *project, "Effect" };
+    EXPECT_FALSE(inert.Commit());
+}
+
+TEST_F(DBConnectionTest, CheckpointsRunInTheBackgroundAndClosingWaitsForThem)
+{
+    const auto path = folder / "p.mgp4";
+    auto& db = OpenIn(path);
+    ASSERT_EQ(Exec("CREATE TABLE t(x BLOB);"), SQLITE_OK);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(Exec("INSERT INTO t VALUES (zeroblob(200000));"), SQLITE_OK);
+    EXPECT_TRUE(db.Close());
+    connection().mpConnection.reset();
+    EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM t; PRAGMA integrity_check;"), "20\nok");
+    EXPECT_TRUE(!std::filesystem::exists(path + "-wal") || std::filesystem::file_size(path + "-wal") == 0);
+}
