@@ -1,5 +1,7 @@
 #include "FileNames.h"
 
+#include "DurableSave.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -200,18 +202,13 @@ bool CopyFile(const FilePath& source, const FilePath& target, bool overwrite)
     if (!overwrite && wxFileName::Exists(target))
         return false;
 
-    // Copy beside the target and rename over it only once the copy is complete, so a failing
-    // copy (a full disk, a read error) can never leave a damaged target behind.
-    const wxFileName targetName(target);
-    std::string pattern = (targetName.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR) + wxT(".")
-        + targetName.GetFullName() + wxT(".XXXXXX"))
-                              .mb_str(wxConvFile)
-                              .data();
-    const int descriptor = mkstemp(pattern.data());
-    if (descriptor < 0)
+    // Copy beside the target and rename over it only once the copy is complete and on the disk, so a
+    // failing copy (a full disk, a read error) or a power cut can never leave a damaged target behind.
+    const std::string targetPath = target.mb_str(wxConvFile).data();
+    const std::string temporaryPath = DurableSave::CreateTemporaryFor(targetPath);
+    if (temporaryPath.empty())
         return false;
-    close(descriptor);
-    const wxString temporary(pattern.c_str(), wxConvFile);
+    const wxString temporary(temporaryPath.c_str(), wxConvFile);
 
     bool ok = false;
     {
@@ -222,11 +219,20 @@ bool CopyFile(const FilePath& source, const FilePath& target, bool overwrite)
             ok = from.IsOpened() && to.IsOpened() && from.Length() == to.Length();
         }
     }
-    if (ok)
-        ok = std::rename(pattern.c_str(), target.mb_str(wxConvFile).data()) == 0;
-    if (!ok)
-        std::remove(pattern.c_str());
-    return ok;
+    if (!ok) {
+        std::remove(temporaryPath.c_str());
+        return false;
+    }
+    switch (DurableSave::Replace(temporaryPath, targetPath)) {
+    case DurableSave::Outcome::Done:
+        return true;
+    case DurableSave::Outcome::FolderSyncFailed:
+        // The copy is in place but may not survive a power cut: not a finished copy.
+        return false;
+    default:
+        std::remove(temporaryPath.c_str());
+        return false;
+    }
 }
 
 bool HardLinkFile(const FilePath& existing, const FilePath& link)

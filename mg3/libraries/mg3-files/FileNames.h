@@ -69,8 +69,10 @@ int CompareNoCase(const wxString& a, const wxString& b);
 //! The directory part cut to its first three directories, with a trailing separator
 FilePath ShortenedPath(const wxFileName& fileName);
 
-//! Copies source over target through a temporary file beside it; true only when the copy is
-//! complete. The target is never left half-written: on failure it is as it was (or absent).
+//! Copies source over target through a temporary file beside it, synced before it is renamed over
+//! the target, with the folder synced after; true only when the copy is complete and on the disk. The
+//! target is never left half-written: on failure it is as it was (or absent), except when only the
+//! folder could not be synced, when it already holds the copy.
 bool CopyFile(const FilePath& source, const FilePath& target, bool overwrite = true);
 //! Makes link a hard link to existing
 bool HardLinkFile(const FilePath& existing, const FilePath& link);

@@ -2,6 +2,7 @@
 
 #include "CodeConversions.h"
 #include "DecimalChars.h"
+#include "DurableSave.h"
 #include "FileException.h"
 #include "InconsistencyException.h"
 #include "NumberDisplay.h"
@@ -197,7 +198,9 @@ XMLFileWriter::XMLFileWriter(const wxString& outputPath, const TranslatableStrin
     , mCaption(caption)
     , mKeepBackup(keepBackup)
 {
-    mTempPath = wxFileName::CreateTempFileName(outputPath);
+    // Named after the whole output name, so that a left-over temporary file tells what it was for.
+    const std::string temporary = DurableSave::CreateTemporaryFor(std::string(outputPath.mb_str(wxConvFile)));
+    mTempPath = wxString(temporary.c_str(), wxConvFile);
     if (mTempPath.empty() || !wxFFile::Open(mTempPath, "wb")) {
         if (!mTempPath.empty()) {
             wxRemoveFile(mTempPath);
@@ -289,9 +292,19 @@ void XMLFileWriter::PostCommit()
             wxRemoveFile(mBackupName);
         }
     }
-    // Replaces the target atomically: a failure leaves the previous file in place.
-    if (std::rename(mTempPath.fn_str(), mOutputPath.fn_str()) != 0) {
+    // Replaces the target atomically and durably: until the rename, a failure leaves the previous file.
+    switch (
+        DurableSave::Replace(std::string(mTempPath.mb_str(wxConvFile)), std::string(mOutputPath.mb_str(wxConvFile)))) {
+    case DurableSave::Outcome::Done:
+        break;
+    case DurableSave::Outcome::SyncFailed:
+        throw FileException(FileException::Cause::Write, mTempPath, mCaption);
+    case DurableSave::Outcome::RenameFailed:
         throw FileException(FileException::Cause::Rename, mTempPath, mCaption, mOutputPath);
+    case DurableSave::Outcome::FolderSyncFailed:
+        // The new file is in place (and the backup, if any, is kept), but the save may not last.
+        mCommitted = true;
+        throw FileException(FileException::Cause::Write, mOutputPath, mCaption);
     }
     mCommitted = true;
 }

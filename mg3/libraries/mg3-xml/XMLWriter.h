@@ -56,7 +56,8 @@ protected:
     std::vector<int> mHasKids;
 };
 
-//! Writes a file safely: a temporary file next to the target replaces it only on commit, and a
+//! Writes a file safely: a temporary file next to the target, named after it with a unique suffix
+//! ("doc.xml.a1B2c3"), is synced and renamed over it only on commit, and the folder synced after; a
 //! failed or missing commit leaves the target as it was.
 class XMLFileWriter final : private wxFFile, public XMLWriter
 {
@@ -68,7 +69,9 @@ public:
     void Commit();
     //! Ends every open element and closes the temporary file.
     void PreCommit();
-    //! Puts the temporary file in place of the target.
+    //! Puts the temporary file in place of the target. Throws FileException: Write when the file cannot
+    //! be synced (the target is untouched), Rename when the rename fails (likewise), Write naming the
+    //! target when the folder cannot be synced after the rename (the new file is in place).
     void PostCommit();
 
     void Write(const wxString& data) override;

@@ -10,6 +10,7 @@
 
 #include <wx/filefn.h>
 
+#include "FailingSaveCalls.h"
 #include "FileNames.h"
 #include "IniSettings.h"
 #include "WxPrinters.h"
@@ -207,6 +208,40 @@ TEST(FileNames, CopyFileOnAFullDiskNeverDamagesTheTarget)
     EXPECT_EQ(ReadAll(folder / "existing"), "precious");
     EXPECT_EQ(copyWithLimit(folder / "fresh"), 0);
     EXPECT_EQ(FolderContents(folder.Path()), (std::vector<std::string> { "existing", "source" }));
+}
+
+// Each step of the replacement failing in turn: until the rename the target is as it was, and no
+// temporary file is left behind.
+TEST(FileNames, CopyFileFailingToSyncOrRenameKeepsTheTarget)
+{
+    using Step = testsupport::FailingSaveCalls::Step;
+    struct Case
+    {
+        const char* name;
+        Step step;
+        const char* left;
+    };
+    const Case cases[] = {
+        { "file sync", Step::FileSync, "precious" },
+        { "rename", Step::Rename, "precious" },
+        // The copy is in place, but it may not outlast a power cut: not reported as done.
+        { "folder sync", Step::FolderSync, "new contents" },
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        WriteFile(folder / "source", "new contents");
+        WriteFile(folder / "existing", "precious");
+        testsupport::FailingSaveCalls failing(c.step);
+        EXPECT_FALSE(StandardDirs::CopyFile(folder / "source", folder / "existing")) << c.name;
+        EXPECT_EQ(ReadAll(folder / "existing"), c.left) << c.name;
+        EXPECT_EQ(FolderContents(folder.Path()), (std::vector<std::string> { "existing", "source" })) << c.name;
+    }
+
+    TempFolder folder;
+    WriteFile(folder / "source", "new contents");
+    testsupport::FailingSaveCalls counting(Step::None);
+    EXPECT_TRUE(StandardDirs::CopyFile(folder / "source", folder / "copy"));
+    EXPECT_EQ(counting.Syncs(), 2) << "the copy and its folder";
 }
 
 TEST(FileNames, HardLinks)

@@ -1,6 +1,7 @@
 #include "XMLFileReader.h"
 #include "XMLWriter.h"
 
+#include "FailingSaveCalls.h"
 #include "FileException.h"
 #include "XmlTestSupport.h"
 
@@ -185,7 +186,12 @@ TEST(XMLFileWriter, WithoutCommitTheTargetIsUntouchedAndNoTemporaryRemains)
     {
         XMLFileWriter writer(target.string(), caption, true);
         writer.StartTag("new");
-        EXPECT_EQ(dir.names().size(), 3u) << "target, temporary file and reserved backup";
+        const std::vector<std::string> names = dir.names();
+        ASSERT_EQ(names.size(), 3u) << "target, temporary file and reserved backup";
+        // The temporary file carries the whole target name, extension included, and a unique suffix.
+        EXPECT_EQ(names[1].substr(0, 8), "doc.xml.");
+        EXPECT_EQ(names[1].size(), 14u);
+        EXPECT_EQ(names[2], "doc_bak1.xml");
     }
     EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(dir.names(), (std::vector<std::string> { "doc.xml" }));
@@ -214,7 +220,7 @@ TEST(XMLFileWriter, BackupKeepsEachPreviousVersionAndTheFirstSaveWorks)
     EXPECT_EQ(readFile(dir.path / "doc_bak2.xml"), "<second/>\n");
 }
 
-TEST(XMLFileWriter, FailedFinalRenameKeepsThePreviousFile)
+TEST(XMLFileWriter, VanishedTemporaryFileKeepsThePreviousFile)
 {
     TempDir dir;
     const fs::path target = dir.path / "doc.xml";
@@ -222,7 +228,7 @@ TEST(XMLFileWriter, FailedFinalRenameKeepsThePreviousFile)
     XMLFileWriter writer(target.string(), caption);
     writer.StartTag("new");
     writer.PreCommit();
-    // Something removes the finished temporary file before it is renamed.
+    // Something removes the finished temporary file before it is synced and renamed.
     for (const auto& name : dir.names()) {
         if (name != "doc.xml") {
             fs::remove(dir.path / name);
@@ -230,15 +236,71 @@ TEST(XMLFileWriter, FailedFinalRenameKeepsThePreviousFile)
     }
     try {
         writer.PostCommit();
-        FAIL() << "the rename cannot succeed";
+        FAIL() << "the temporary file is gone";
     } catch (const FileException& e) {
-        EXPECT_EQ(e.GetCause(), FileException::Cause::Rename);
-        EXPECT_EQ(e.RenameTarget().GetFullPath(), wxString(target.string()));
-        EXPECT_TRUE(e.FileName().GetFullName().StartsWith("doc"));
-        EXPECT_TRUE(e.MessageText().untranslated().contains("failed to rename"))
-            << e.MessageText().untranslated().toStdString();
+        EXPECT_EQ(e.GetCause(), FileException::Cause::Write);
+        EXPECT_TRUE(e.FileName().GetFullName().StartsWith("doc.xml."));
     }
     EXPECT_EQ(readFile(target), "previous");
+}
+
+// Each step of the replacement failing in turn: until the rename the previous file stays, and no
+// temporary file is left behind either way.
+TEST(XMLFileWriter, FailedSyncOrRenameKeepsThePreviousFile)
+{
+    using Step = testsupport::FailingSaveCalls::Step;
+    struct Case
+    {
+        const char* name;
+        Step step;
+        FileException::Cause cause;
+        const char* named;
+        const char* left;
+    };
+    const Case cases[] = {
+        { "file sync", Step::FileSync, FileException::Cause::Write, "temporary", "previous" },
+        { "rename", Step::Rename, FileException::Cause::Rename, "temporary", "previous" },
+        // The rename happened: the new file is in place, but the save is reported as not durable.
+        { "folder sync", Step::FolderSync, FileException::Cause::Write, "doc.xml", "<new/>\n" },
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const fs::path target = dir.path / "doc.xml";
+        writeFile(target, "previous");
+        {
+            testsupport::FailingSaveCalls failing(c.step);
+            XMLFileWriter writer(target.string(), caption);
+            writer.StartTag("new");
+            try {
+                writer.Commit();
+                ADD_FAILURE() << c.name << ": the commit cannot succeed";
+            } catch (const FileException& e) {
+                EXPECT_EQ(e.GetCause(), c.cause) << c.name;
+                if (c.cause == FileException::Cause::Rename) {
+                    EXPECT_EQ(e.RenameTarget().GetFullPath(), wxString(target.string()));
+                    EXPECT_TRUE(e.MessageText().untranslated().contains("failed to rename"))
+                        << e.MessageText().untranslated().toStdString();
+                }
+                const wxString named = e.FileName().GetFullName();
+                if (std::string(c.named) == "temporary") {
+                    EXPECT_TRUE(named.StartsWith("doc.xml.")) << c.name << ": " << named;
+                } else {
+                    EXPECT_EQ(named, wxString(c.named)) << c.name;
+                }
+            }
+            EXPECT_EQ(failing.Syncs(), c.step == Step::FolderSync ? 2 : 1) << c.name;
+        }
+        EXPECT_EQ(readFile(target), c.left) << c.name;
+        EXPECT_EQ(dir.names(), (std::vector<std::string> { "doc.xml" })) << c.name;
+    }
+
+    // Without failures both the file and its folder are synced.
+    TempDir dir;
+    testsupport::FailingSaveCalls counting(testsupport::FailingSaveCalls::Step::None);
+    XMLFileWriter writer((dir.path / "doc.xml").string(), caption);
+    writer.StartTag("new");
+    writer.Commit();
+    EXPECT_EQ(counting.Syncs(), 2);
 }
 
 TEST(XMLFileWriter, UnwritableFolderFailsAtConstructionNamingTheTarget)
