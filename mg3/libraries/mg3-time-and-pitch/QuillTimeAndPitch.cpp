@@ -10,9 +10,9 @@ namespace {
 constexpr int BlockSize = 1024;
 constexpr double DefaultCutoffQuefrency = 0.002;
 
-std::unique_ptr<FormantShifterLoggerInterface> MakeLogger(int sampleRate)
+std::unique_ptr<FormantShifterLoggerInterface> MakeLogger(int sampleRate, std::optional<int> logSample)
 {
-    if (auto logSample = TimeAndPitchTuning::LogSample(sampleRate)) {
+    if (logSample) {
         return std::make_unique<FormantShifterLogger>(sampleRate, *logSample);
     }
     return std::make_unique<DummyFormantShifterLogger>();
@@ -36,26 +36,32 @@ ChannelScratch::ChannelScratch(size_t length, size_t channelCount)
     }
 }
 
-int ChooseFftSize(int sampleRate, bool keepFormants)
+int ChooseFftSize(int sampleRate, bool keepFormants, std::optional<int> fftSizeOverride)
 {
-    if (auto size = TimeAndPitchTuning::FftSize()) {
-        return *size;
+    if (fftSizeOverride) {
+        return *fftSizeOverride;
     }
     const int R = int(std::round(std::log2(sampleRate / 44100.0)));
     return 1 << (12 - (keepFormants ? 1 : 0) + R);
 }
 
-std::unique_ptr<quill::TimeAndPitch> CreateTimeAndPitch(
-    int sampleRate, size_t channelCount, const TimeAndPitchInterface::Parameters& parameters, FormantShifter& shifter)
+int ChooseFftSize(int sampleRate, bool keepFormants)
 {
-    const int fftSize = ChooseFftSize(sampleRate, parameters.keepFormants);
+    return ChooseFftSize(sampleRate, keepFormants, TimeAndPitchTuning::FftSize());
+}
+
+std::unique_ptr<quill::TimeAndPitch> CreateTimeAndPitch(int sampleRate, size_t channelCount,
+    const TimeAndPitchInterface::Parameters& parameters, const TimeAndPitchTuning::Overrides& tuning,
+    FormantShifter& shifter)
+{
+    const int fftSize = ChooseFftSize(sampleRate, parameters.keepFormants, tuning.fftSize);
     quill::TimeAndPitch::TimbreCallback callback;
     if (parameters.keepFormants && parameters.pitchRatio != 1.0) {
         callback = [&shifter](double factor, std::complex<float>* spectrum, const float* power) {
             shifter.Process(power, spectrum, factor);
         };
     }
-    const bool reduceImaging = TimeAndPitchTuning::ReduceImaging().value_or(true);
+    const bool reduceImaging = tuning.reduceImaging.value_or(true);
     auto core = std::make_unique<quill::TimeAndPitch>(fftSize, reduceImaging, std::move(callback));
     core->Prepare(int(channelCount), BlockSize);
     core->SetRatios(parameters.stretchRatio, parameters.pitchRatio);
@@ -65,15 +71,16 @@ std::unique_ptr<quill::TimeAndPitch> CreateTimeAndPitch(
 QuillTimeAndPitch::QuillTimeAndPitch(
     int sampleRate, size_t channelCount, TimeAndPitchSource& source, const Parameters& parameters)
     : mSampleRate(sampleRate)
-    , mLogger(MakeLogger(sampleRate))
+    , mTuning(TimeAndPitchTuning::ReadAll(sampleRate))
+    , mLogger(MakeLogger(sampleRate, mTuning.logSample))
     , mParameters(parameters)
-    , mFormantShifter(sampleRate, TimeAndPitchTuning::CutoffQuefrency().value_or(DefaultCutoffQuefrency), *mLogger)
+    , mFormantShifter(sampleRate, mTuning.cutoffQuefrency.value_or(DefaultCutoffQuefrency), *mLogger)
     , mSource(source)
     , mReadScratch(BlockSize, CheckedChannelCount(channelCount))
     , mChannelCount(channelCount)
 {
     if (mParameters.keepFormants) {
-        mFormantShifter.Configure(ChooseFftSize(sampleRate, true));
+        mFormantShifter.Configure(ChooseFftSize(sampleRate, true, mTuning.fftSize));
     }
     if (IsUnitRatio(mParameters.stretchRatio) && mParameters.pitchRatio == 1.0) {
         return;
@@ -144,7 +151,7 @@ void QuillTimeAndPitch::SetPitchCents(int cents)
 void QuillTimeAndPitch::SetFormantPreservation(bool keep)
 {
     mParameters.keepFormants = keep;
-    const int size = ChooseFftSize(mSampleRate, keep);
+    const int size = ChooseFftSize(mSampleRate, keep, mTuning.fftSize);
     if (keep) {
         mFormantShifter.Configure(size_t(size));
     } else {
@@ -157,7 +164,7 @@ void QuillTimeAndPitch::SetFormantPreservation(bool keep)
 
 void QuillTimeAndPitch::RebuildCore()
 {
-    mCore = CreateTimeAndPitch(mSampleRate, mChannelCount, mParameters, mFormantShifter);
+    mCore = CreateTimeAndPitch(mSampleRate, mChannelCount, mParameters, mTuning, mFormantShifter);
 
     // Discard the core's start-up latency, so output begins with the first source samples.
     int latency = mCore->LatencyForRatio(float(mParameters.stretchRatio * mParameters.pitchRatio));

@@ -4,8 +4,10 @@
 #include "FormantShifterLogger.h"
 #include "TimeAndPitch.h"
 #include "TimeAndPitchInterface.h"
+#include "TimeAndPitchTuning.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 //! channelCount zero-initialised float vectors of one length, with their pointers as channel buffers.
@@ -23,7 +25,16 @@ private:
 //! The engine's stretcher: pulls a clip's samples from a source and hands out output stretched by
 //! the stretch ratio and transposed by the pitch ratio, at the source's rate, in any block size.
 //! At stretch and pitch 1 it passes the source through and builds no core.
-//! All calls, and the source's, come from one thread at a time (the audio or a rendering thread).
+//!
+//! Threads: one thread at a time calls the stretcher (and, through it, the source). The tuning
+//! overrides are read once, in the constructor; no later call reads preferences or files. Per call:
+//! - constructor, destructor: not the audio thread (allocate, read the tuning);
+//! - ProduceSamples: the audio or a rendering thread; allocates nothing, takes no lock and makes no
+//!   system call of its own (the source's PullSamples must keep to the same; a developer's formant
+//!   log, when the tuning asks for one, writes a file);
+//! - SetPitchCents: the audio thread once a core is built (HasCore()), where it only sets ratios;
+//!   before that it builds the core, which allocates: a rendering or the main thread only;
+//! - SetFormantPreservation: rebuilds the core and allocates: never the audio thread.
 class QuillTimeAndPitch final : public TimeAndPitchInterface
 {
 public:
@@ -36,12 +47,16 @@ public:
     void SetPitchCents(int cents) override;
     void SetFormantPreservation(bool keep) override;
 
+    //! False while the source is passed through unchanged.
+    bool HasCore() const { return mCore != nullptr; }
+
 private:
     bool IsStalled() const;
     void PushToNextHop(bool noteSamples, ChannelScratch& scratch);
     void RebuildCore();
 
     const int mSampleRate;
+    const TimeAndPitchTuning::Overrides mTuning;
     std::unique_ptr<FormantShifterLoggerInterface> mLogger;
     Parameters mParameters;
     FormantShifter mFormantShifter;
@@ -52,8 +67,11 @@ private:
 };
 
 //! The FFT size for a rate: 4096 at 44.1 and 48 kHz, scaled with the rate, halved when formants are
-//! kept; or the tuning override.
+//! kept; or the override.
+int ChooseFftSize(int sampleRate, bool keepFormants, std::optional<int> fftSizeOverride);
+//! The same with the override read from the tuning now.
 int ChooseFftSize(int sampleRate, bool keepFormants);
 
-std::unique_ptr<quill::TimeAndPitch> CreateTimeAndPitch(
-    int sampleRate, size_t channelCount, const TimeAndPitchInterface::Parameters& parameters, FormantShifter& shifter);
+std::unique_ptr<quill::TimeAndPitch> CreateTimeAndPitch(int sampleRate, size_t channelCount,
+    const TimeAndPitchInterface::Parameters& parameters, const TimeAndPitchTuning::Overrides& tuning,
+    FormantShifter& shifter);

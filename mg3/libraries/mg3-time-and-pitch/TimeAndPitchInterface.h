@@ -24,7 +24,10 @@ public:
 
     static bool IsUnitRatio(double ratio);
 
+    //! The audio or a rendering thread: allocates nothing and does not block.
     virtual void ProduceSamples(float* const* output, size_t count) = 0;
+    //! Which thread may call these depends on whether they rebuild the machinery: each implementation
+    //! says so per call.
     virtual void SetPitchCents(int cents) = 0;
     virtual void SetFormantPreservation(bool keep) = 0;
     virtual ~TimeAndPitchInterface();

@@ -87,4 +87,8 @@ std::optional<bool> ReduceImaging()
     }
     return std::nullopt;
 }
+Overrides ReadAll(int sampleRate)
+{
+    return { LogSample(sampleRate), CutoffQuefrency(), FftSize(), ReduceImaging() };
+}
 } // namespace TimeAndPitchTuning

@@ -4,7 +4,8 @@
 #include <string>
 
 //! Developer overrides of the stretcher's built-in choices: numbers read from text files in the tuning
-//! directory while the preference "/TimeAndPitch/TuningOn" is set. Each call reads its file anew.
+//! directory while the preference "/TimeAndPitch/TuningOn" is set. Each call reads its file anew; not
+//! for the audio thread.
 namespace TimeAndPitchTuning {
 //! The configuration directory followed by "/TimeAndPitchTuning/", in the C library's encoding.
 std::string Directory();
@@ -19,4 +20,15 @@ std::optional<double> CutoffQuefrency();
 //! or the stretcher's blocks cannot feed) are ignored.
 std::optional<int> FftSize();
 std::optional<bool> ReduceImaging();
+
+//! Every override at once, read when a stretcher is made, so that none of its later calls reads
+//! preferences or files.
+struct Overrides
+{
+    std::optional<int> logSample;
+    std::optional<double> cutoffQuefrency;
+    std::optional<int> fftSize;
+    std::optional<bool> reduceImaging;
+};
+Overrides ReadAll(int sampleRate);
 } // namespace TimeAndPitchTuning

@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "Dither.h"
 #include "SampleFormat.h"
 
@@ -6,32 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <thread>
 #include <vector>
-
-// Counts the allocations of each thread, to show what the audio thread may call
-namespace {
-thread_local long tAllocations = 0;
-}
-
-void* operator new(std::size_t size)
-{
-    ++tAllocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc {};
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 std::vector<float> Signal(size_t n)
@@ -66,7 +43,7 @@ TEST(AudioThreadConversion, AllocatesNothing)
     bool counted = false;
     // A fresh thread, so the thread's converter comes into being inside the measured calls
     std::thread audio { [&] {
-        const long before = tAllocations;
+        const testsupport::AllocationCounter counter;
         for (auto type : { DitherType::none, DitherType::rectangle, DitherType::triangle, DitherType::shaped }) {
             for (unsigned stride : { 1u, 2u }) {
                 const auto src = reinterpret_cast<const char*>(input.data());
@@ -79,11 +56,11 @@ TEST(AudioThreadConversion, AllocatesNothing)
                 SamplesToFloats(reinterpret_cast<const char*>(out24.data()), int24Sample, outFloat.data(), 2048);
             }
         }
-        allocations = tAllocations - before;
+        allocations = counter.Count();
         // The counter itself works
-        const long mark = tAllocations;
+        const testsupport::AllocationCounter check;
         ::operator delete(::operator new(16));
-        counted = tAllocations == mark + 1;
+        counted = check.Count() == 1;
     } };
     audio.join();
     EXPECT_EQ(allocations, 0);

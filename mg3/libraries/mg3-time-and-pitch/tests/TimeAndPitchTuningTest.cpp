@@ -3,9 +3,11 @@
 
 #include "IniSettings.h"
 #include "Prefs.h"
+#include "VectorSource.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -75,6 +77,37 @@ TEST_F(TuningFiles, numbersAndSwitches)
     EXPECT_FALSE(TimeAndPitchTuning::CutoffQuefrency());
     WriteFile("overrideReduceImaging", "3");
     EXPECT_EQ(TimeAndPitchTuning::ReduceImaging().value(), true);
+}
+
+// A stretcher reads the tuning when it is made: a core built later (here by the first pitch change) uses
+// what was read then, not what the files say now.
+TEST_F(TuningFiles, aStretcherReadsTheTuningOnceWhenMade)
+{
+    std::vector<float> input(60000);
+    for (size_t i = 0; i < input.size(); ++i) {
+        input[i] = float(0.3 * std::sin(0.031 * double(i)) + 0.2 * std::sin(0.0071 * double(i)));
+    }
+    auto produce = [&](QuillTimeAndPitch& stretcher) {
+        std::vector<float> out(20000);
+        float* p[1] = { out.data() };
+        stretcher.ProduceSamples(p, out.size());
+        return out;
+    };
+    const double fifth = std::pow(2.0, 500 / 1200.0);
+
+    WriteFile("overrideFftSizeExponent", "9");
+    VectorSource tunedSource({ input });
+    QuillTimeAndPitch tuned(44100, 1, tunedSource, { 1, fifth, false });
+    VectorSource laterSource({ input });
+    QuillTimeAndPitch later(44100, 1, laterSource, { 1, 1, false });
+    std::filesystem::remove(TimeAndPitchTuning::Directory() + "/overrideFftSizeExponent.txt");
+    VectorSource plainSource({ input });
+    QuillTimeAndPitch plain(44100, 1, plainSource, { 1, fifth, false });
+
+    later.SetPitchCents(500);
+    const auto laterOut = produce(later);
+    EXPECT_EQ(laterOut, produce(tuned)) << "built with the FFT size read at construction";
+    EXPECT_NE(laterOut, produce(plain));
 }
 
 TEST(TimeAndPitchTuning, nothingWithoutAStore)
