@@ -62,7 +62,8 @@ public:
     using DataPointer = Pointer<Attachment>;
     using DataFactory = std::function<DataPointer(Host&)>;
 
-    Site() = default;
+    //! Room for every kind registered so far; the objects themselves come on first lookup
+    Site() { mSlots.reserve(Factories().size()); }
     ~Site() = default;
 
     Site(const Site& other)
@@ -134,7 +135,64 @@ public:
         return static_cast<Subclass&>(*slot);
     }
 
-    //! Number of copied this host has grown so far
+    //! The attachment of the registration when present; never builds one
+    template<typename Subclass = Attachment>
+    Subclass* Find(const RegisteredFactory& key)
+    {
+        const size_t index = key.mIndex;
+        if (index >= mSlots.size() || !mSlots[index])
+            return nullptr;
+        return static_cast<Subclass*>(mSlots[index].get());
+    }
+
+    template<typename Subclass = const Attachment>
+    Subclass* Find(const RegisteredFactory& key) const
+    {
+        return const_cast<Site*>(this)->template Find<Subclass>(key);
+    }
+
+    //! Puts the object (possibly null) in the registration's slot, releasing the former one
+    void Assign(const RegisteredFactory& key, DataPointer replacement)
+    {
+        const size_t index = key.mIndex;
+        if (mSlots.size() < index + 1)
+            mSlots.resize(index + 1);
+        // Swap first: the old object is destroyed after the slot already holds the new one
+        std::swap(mSlots[index], replacement);
+    }
+
+    //! Visits the present attachments in slot order
+    template<typename Function>
+    void ForEach(const Function& function)
+    {
+        for (auto& slot : mSlots) {
+            if (slot)
+                function(*slot);
+        }
+    }
+
+    template<typename Function>
+    void ForEach(const Function& function) const
+    {
+        for (const auto& slot : mSlots) {
+            if (slot)
+                function(static_cast<const Attachment&>(*slot));
+        }
+    }
+
+    //! Fills every empty slot whose registration is still in place, in slot order
+    void BuildAll()
+    {
+        auto& factories = Factories();
+        if (mSlots.size() < factories.size())
+            mSlots.resize(factories.size());
+        for (size_t index = 0; index < factories.size(); ++index) {
+            if (!mSlots[index] && factories[index])
+                mSlots[index] = factories[index](static_cast<Host&>(*this));
+        }
+    }
+
+    //! Number of slots this host has grown so far
     size_t size() const { return mSlots.size(); }
 
 private:
