@@ -77,9 +77,12 @@ TEST_F(ProjectFile, SelectionFormatsSurviveARoundTrip)
     formats.SetBandwidthSelectionFormatName(wxT("a \"quoted\" <name>"));
     formats.SetAudioTimeFormat(wxT("seconds"));
     const auto text = WriteProjectElement(*saved);
-    EXPECT_EQ(text,
-        wxT("<project selectionformat=\"hh:mm:ss + samples\" frequencyformat=\"Hz\" "
-            "bandwidthformat=\"a &quot;quoted&quot; &lt;name&gt;\"/>\n"));
+    // Other project attachments (the rate, the time signature) write their attributes too
+    EXPECT_NE(text.Find(wxT("selectionformat=\"hh:mm:ss + samples\" frequencyformat=\"Hz\" "
+                            "bandwidthformat=\"a &quot;quoted&quot; &lt;name&gt;\"")),
+        wxNOT_FOUND)
+        << text;
+    EXPECT_EQ(text.Find(wxT("audiotimeformat")), wxNOT_FOUND) << text;
 
     auto loaded = MarigoldProject::Make();
     EXPECT_TRUE(Load(*loaded, text.utf8_string()).empty());
@@ -102,12 +105,12 @@ TEST_F(ProjectFile, LoadingPublishesTheChanges)
 
     const auto unhandled = Load(*project,
         "<?xml version=\"1.0\"?>\n<project frequencyformat=\"Hz\" selectionformat=\"seconds\" "
-        "audiotimeformat=\"seconds\" rate=\"44100\"/>\n");
+        "audiotimeformat=\"seconds\" notanattribute=\"1\"/>\n");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, ProjectNumericFormatsEvent::FrequencyFormatChanged);
     EXPECT_TRUE(events[0].oldValue.empty());
     EXPECT_EQ(events[0].newValue.GET(), wxT("Hz"));
-    EXPECT_EQ(unhandled, (std::vector<std::string> { "audiotimeformat", "rate" }));
+    EXPECT_EQ(unhandled, (std::vector<std::string> { "audiotimeformat", "notanattribute" }));
     EXPECT_EQ(formats.GetAudioTimeFormat().GET(), wxT("hh:mm:ss"));
 }
 

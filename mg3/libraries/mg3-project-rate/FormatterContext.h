@@ -5,19 +5,23 @@
 
 class MarigoldProject;
 
-//! Names the project in which a number format is used; it does not keep the project alive
+//! What a number format needs of where it is used: a project, held weakly, or a fixed rate
 class FormatterContext final
 {
 public:
     static FormatterContext Empty();
+    static FormatterContext ForSampleRate(double sampleRate);
     static FormatterContext ForProject(const MarigoldProject& project);
 
     bool HasProject() const;
     //! The project, or null when it is gone
     std::shared_ptr<const MarigoldProject> GetProject() const;
 
+    bool HasSampleRate() const;
+    //! The project's rate while it exists, else the fixed rate, else the given default
+    double GetSampleRate(double defaultSampleRate = 44100.0) const;
+
 private:
     std::weak_ptr<const MarigoldProject> mProject;
-    // Only a project is named here; a fixed rate is never given
     std::optional<double> mSampleRate;
 };
