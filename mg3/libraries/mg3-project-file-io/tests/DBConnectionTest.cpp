@@ -1,5 +1,7 @@
 #include "DBConnection.h"
 
+#include "FaultyVfs.h"
+
 #include "IniSettings.h"
 #include "MarigoldProject.h"
 #include "RecordingBasicUI.h"
@@ -10,7 +12,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -168,4 +172,55 @@ TEST_F(DBConnectionTest, CheckpointsRunInTheBackgroundAndClosingWaitsForThem)
     connection().mpConnection.reset();
     EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM t; PRAGMA integrity_check;"), "20\nok");
     EXPECT_TRUE(!std::filesystem::exists(path + "-wal") || std::filesystem::file_size(path + "-wal") == 0);
+}
+
+namespace {
+
+template<typename Condition>
+bool WaitFor(Condition condition)
+{
+    // Generous: the checkpoint thread runs slowly under the sanitizers
+    for (int i = 0; i < 20000 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds { 1 });
+    return condition();
+}
+
+} // namespace
+
+TEST_F(DBConnectionTest, ACheckpointFailureIsToldOncePerRunAndSaysDiskFullOnlyWhenItIs)
+{
+    testsupport::FaultyVfs vfs;
+    using V = testsupport::FaultyVfs;
+    const auto path = folder / "p.mgp4";
+    int callbacks = 0;
+    auto db = std::make_unique<DBConnection>(project, errors, [&] { ++callbacks; });
+    ASSERT_EQ(db->Open(path), SQLITE_OK);
+    connection().mpConnection = std::move(db);
+    ASSERT_EQ(Exec("CREATE TABLE t(x BLOB);"), SQLITE_OK);
+    // Let the checkpoint of the table creation finish
+    vfs.Arm(V::Sync, std::numeric_limits<int>::max(), SQLITE_OK, ".mgp4");
+    ASSERT_TRUE(WaitFor([&] { return vfs.Count(V::Sync) > 0; }));
+
+    const auto failingCheckpoint = [&](int code, int failuresBefore) {
+        vfs.Arm(V::Write, 1, code, ".mgp4");
+        ASSERT_EQ(Exec("INSERT INTO t VALUES (zeroblob(1000));"), SQLITE_OK);
+        ASSERT_TRUE(WaitFor([&] { return vfs.Failures(V::Write) > 0; })) << failuresBefore;
+    };
+    failingCheckpoint(SQLITE_FULL, 0);
+    failingCheckpoint(SQLITE_FULL, 1);
+    vfs.Arm(V::Sync, std::numeric_limits<int>::max(), SQLITE_OK, ".mgp4");
+    vfs.Arm(V::Write, std::numeric_limits<int>::max(), SQLITE_OK, ".mgp4");
+    ASSERT_EQ(Exec("INSERT INTO t VALUES (zeroblob(1000));"), SQLITE_OK);
+    ASSERT_TRUE(WaitFor([&] { return vfs.Count(V::Sync) > 0; }));
+    failingCheckpoint(SQLITE_IOERR_WRITE, 2);
+
+    vfs.Disarm();
+    connection().mpConnection->Close();
+    connection().mpConnection.reset();
+    // The reports reach the main thread only now
+    ui.RunPending();
+    ASSERT_EQ(callbacks, 2);
+    ASSERT_EQ(ui.errorDialogs.size(), 1u); // of two pending messages, only the last one shows
+    EXPECT_EQ(ui.errorDialogs[0].message.rfind("Disk is full.", 0), std::string::npos) << ui.errorDialogs[0].message;
+    EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM t; PRAGMA integrity_check;"), "4\nok");
 }
