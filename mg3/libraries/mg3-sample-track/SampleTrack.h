@@ -1,0 +1,32 @@
+#pragma once
+
+#include "PlayableSequence.h"
+#include "PlayableTrack.h"
+#include "SampleFormat.h"
+
+//! A playable track made of samples, which the mixer plays
+class SampleTrack : public PlayableTrack, public PlayableSequence
+{
+public:
+    SampleTrack();
+    SampleTrack(const SampleTrack& other);
+    ~SampleTrack() override;
+
+    static const TrackTypeInfo& StaticTypeInfo();
+    const TrackTypeInfo& GetTypeInfo() const override;
+
+    //! The format in which the track stores its samples
+    virtual sampleFormat GetSampleFormat() const = 0;
+};
+
+//! A sample track that recording appends to
+class WritableSampleTrack : public SampleTrack, public RecordableSequence
+{
+public:
+    WritableSampleTrack();
+    WritableSampleTrack(const WritableSampleTrack& other);
+    ~WritableSampleTrack() override;
+
+    static const TrackTypeInfo& StaticTypeInfo();
+    const TrackTypeInfo& GetTypeInfo() const override;
+};
