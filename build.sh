@@ -21,6 +21,7 @@ packages=(
     # engine and framework libraries
     libwxgtk3.2-dev libexpat1-dev libutfcpp-dev libpugixml-dev zlib1g-dev libsoxr-dev
     libfast-float-dev libsqlite3-dev
+    qt6-svg-dev libfreetype-dev libharfbuzz-dev libcairo2-dev
     # tests, benchmarks and their reference tools
     libgtest-dev libgmock-dev libbenchmark-dev locales-all gettext xvfb
     libfftw3-dev libebur128-dev rapidjson-dev python3-numpy
