@@ -26,6 +26,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev locales-all gettext xvfb
     libfftw3-dev libebur128-dev rapidjson-dev python3-numpy
     sox ffmpeg rubberband-cli soundstretch zip unzip libxml2-utils sqlite3
+    fonts-dejavu-core python3-fonttools libharfbuzz-bin jq
 )
 
 ensure_packages() {
