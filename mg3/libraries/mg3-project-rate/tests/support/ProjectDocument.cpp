@@ -1,6 +1,7 @@
 #include "ProjectDocument.h"
 
 #include "MarigoldProject.h"
+#include "Track.h"
 #include "TranslatableString.h"
 #include "XMLFileReader.h"
 #include "XMLMethodRegistry.h"
@@ -47,6 +48,9 @@ void SaveProjectDocument(const MarigoldProject& project, const std::string& path
     XMLFileWriter writer(wxString::FromUTF8(path), TranslatableString::Verbatim(wxT("Saving")));
     writer.StartTag(wxT("project"));
     XMLMethodRegistry<MarigoldProject>::Get().CallWriters(project, writer);
+    // The project file writes its tracks after the registered children
+    for (const auto track : TrackList::Get(project).Any())
+        track->WriteXML(writer);
     writer.EndTag(wxT("project"));
     writer.Commit();
 }
