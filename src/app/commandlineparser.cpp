@@ -92,7 +92,7 @@ void CommandLineParser::parse(int argc, char** argv)
     }
 
     // Errors are left to process(): a list handed over by another process must never end this one.
-    m_parser.parse(args);
+    m_parsed = m_parser.parse(args);
 
     QStringList positional;
     for (const QString& arg : m_parser.positionalArguments()) {

@@ -27,7 +27,6 @@ static void initAppResources()
 
 namespace {
 const char* const APP_NAME = "Marigold4";
-const char* const APP_VERSION = "4.0.2";
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,7 +41,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(APP_NAME);
     QCoreApplication::setOrganizationName("Marigold");
     QCoreApplication::setOrganizationDomain(MG_ORGANIZATION_DOMAIN);
-    QCoreApplication::setApplicationVersion(APP_VERSION);
+    QCoreApplication::setApplicationVersion(MG_VERSION);
     QGuiApplication::setDesktopFileName(MG_DESKTOP_FILE_NAME);
 
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
@@ -59,6 +58,12 @@ int main(int argc, char** argv)
     if (options->showLongVersion) {
         CommandLineParser::printLongVersion();
         return 0;
+    }
+    if (parser->answersInTerminal()) {
+        // Prints the help and exits with 0, or the error and exits with 1; no display is involved.
+        QCoreApplication terminal(argc, argv);
+        parser->process(terminal);
+        return 1;
     }
 
     QCoreApplication* qapp = nullptr;

@@ -22,9 +22,6 @@ using brio::modularity::ContextPtr;
 using modularity::IContextSetup;
 using modularity::IModuleSetup;
 
-namespace {
-const char* const APP_VERSION = "4.0.2";
-}
 
 BaseApplication::BaseApplication(const std::shared_ptr<CmdOptions>& options)
     : m_options(options)
@@ -58,7 +55,7 @@ bool BaseApplication::isDevelopmentBuild() const
 
 Version BaseApplication::version() const
 {
-    static const Version version { std::string(APP_VERSION) };
+    static const Version version { std::string(MG_VERSION) };
     return version;
 }
 

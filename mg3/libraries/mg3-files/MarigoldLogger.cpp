@@ -4,10 +4,6 @@
 #include <wx/thread.h>
 #include <wx/tokenzr.h>
 
-#ifndef MG_VERSION_STRING
-#define MG_VERSION_STRING "4.0.2"
-#endif
-
 MarigoldLogger::MarigoldLogger(wxLog* previous)
     : mPrevious { previous }
 { }

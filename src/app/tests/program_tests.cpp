@@ -22,13 +22,13 @@ TEST(ProgramTests, VersionQueriesNeedNoDisplay)
         std::string out;
     };
     const std::string longVersion
-        = std::string("Marigold4 4.0.2\nBuild: 263060742\nQt: ") + qVersion() + " (built against " QT_VERSION_STR ")\n";
+        = std::string("Marigold4 " MG_VERSION "\nBuild: 263060742\nQt: ") + qVersion() + " (built against " QT_VERSION_STR ")\n";
     const std::vector<Case> cases = {
-        { { "--version" }, "Marigold4 4.0.2\n" },
-        { { "-v" }, "Marigold4 4.0.2\n" },
+        { { "--version" }, "Marigold4 " MG_VERSION "\n" },
+        { { "-v" }, "Marigold4 " MG_VERSION "\n" },
         { { "--long-version" }, longVersion },
         // Both: only the short one.
-        { { "--long-version", "--version" }, "Marigold4 4.0.2\n" },
+        { { "--long-version", "--version" }, "Marigold4 " MG_VERSION "\n" },
     };
     for (const Case& c : cases) {
         std::string out;
@@ -42,13 +42,17 @@ TEST(ProgramTests, VersionQueriesNeedNoDisplay)
 TEST(ProgramTests, HelpAndCommandLineErrors)
 {
     UserFolders folders;
-    // On its own: no running instance would take these over anyway, but nothing may depend on it.
-    const std::map<std::string, std::optional<std::string>> alone = { { "MG_ALLOW_MULTIPLE_PROCESSES", "1" } };
+    // On its own: no running instance would take these over anyway, but nothing may depend on it. And in a
+    // terminal without a display: help and errors must not need one.
+    const std::map<std::string, std::optional<std::string>> alone
+        = { { "MG_ALLOW_MULTIPLE_PROCESSES", "1" }, { "DISPLAY", std::nullopt }, { "WAYLAND_DISPLAY", std::nullopt },
+              { "QT_QPA_PLATFORM", std::nullopt }, { "MG_QT_QPA_PLATFORM", std::nullopt } };
 
     std::string out;
     std::string err;
     ExitStatus status = runMarigold(folders, { "--help" }, alone, &out, &err);
-    EXPECT_EQ(status.code, 0);
+    EXPECT_TRUE(status.exited) << err;
+    EXPECT_EQ(status.code, 0) << err;
     EXPECT_NE(out.find("--register-audio-plugin <path>"), std::string::npos) << out;
     EXPECT_NE(out.find("The files to open"), std::string::npos) << out;
     for (const char* hidden : { "--import-media-file", "--remove-media-after-import", "--project-display-name-override",
@@ -64,6 +68,12 @@ TEST(ProgramTests, HelpAndCommandLineErrors)
     status = runMarigold(folders, { "--session-type" }, alone, &out, &err);
     EXPECT_EQ(status.code, 1);
     EXPECT_NE(err.find("Missing value after '--session-type'"), std::string::npos) << err;
+
+    status = runMarigold(folders, { "-h", "--no-such-option" }, alone, &out, &err);
+    EXPECT_EQ(status.code, 1) << "an error wins over the help";
+    status = runMarigold(folders, { "--help-all" }, alone, &out, &err);
+    EXPECT_EQ(status.code, 0) << err;
+    EXPECT_NE(out.find("--register-audio-plugin <path>"), std::string::npos) << out;
 }
 
 TEST(ProgramTests, GuiRunsTheModulePhasesAndQuitsCleanly)
@@ -81,7 +91,7 @@ TEST(ProgramTests, GuiRunsTheModulePhasesAndQuitsCleanly)
 
     const std::string log = logText(folders, "Marigold_");
     const std::vector<std::string> inOrder = {
-        "=== Started Marigold 4.0.2, build: 263060742 ===",
+        "=== Started Marigold " MG_VERSION ", build: 263060742 ===",
         "success start crash handler",
         "single-instance listener bound: Marigold4",
         "Creating new context with id: 1",
@@ -148,5 +158,5 @@ TEST(ProgramTests, FatalSignalLeavesACrashReport)
     ASSERT_EQ(reports.size(), 1u);
     const std::string report = readFile(reports.front());
     EXPECT_NE(report.find("signal: 11 SIGSEGV"), std::string::npos) << report;
-    EXPECT_NE(report.find("application: Marigold4 4.0.2"), std::string::npos) << report;
+    EXPECT_NE(report.find("application: Marigold4 " MG_VERSION), std::string::npos) << report;
 }

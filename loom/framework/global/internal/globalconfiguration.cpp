@@ -23,7 +23,7 @@ const Settings::Key METRIC_UNIT(MODULE_NAME, "application/metricUnit");
 const Settings::Key HIGH_RESOLUTION_TIMERS(MODULE_NAME, "application/highResolutionTimers");
 
 const QString INSTALL_ROOT_PLACEHOLDER = QStringLiteral("${INSTALL_ROOT}");
-const QString DATA_FOLDER_NAME = QStringLiteral("marigold4portable-4.0");
+const QString DATA_FOLDER_NAME = QStringLiteral("marigold4portable-" MG_VERSION_MAJOR_MINOR);
 
 io::path_t writableLocation(QStandardPaths::StandardLocation location)
 {

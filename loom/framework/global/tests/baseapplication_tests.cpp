@@ -436,7 +436,7 @@ TEST_F(BaseApplicationTest, RunsThePhasesInOrderLogsToItsFileAndFinishes)
     EXPECT_TRUE(QRegularExpression("^Marigold_\\d{6}_\\d{6}\\.log$").match(QFileInfo(logFile).fileName()).hasMatch());
     const std::string log = apptest::readTextFile(logFile);
     EXPECT_NE(log.find("log path: " + logFile.toStdString()), std::string::npos) << log;
-    EXPECT_NE(log.find("=== Started Marigold 4.0.2, build: 263060742 ==="), std::string::npos) << log;
+    EXPECT_NE(log.find("=== Started Marigold " MG_VERSION ", build: 263060742 ==="), std::string::npos) << log;
     EXPECT_NE(log.find("| Profiler        | profiler line"), std::string::npos) << log;
     EXPECT_NE(log.find("Creating new context with id: 3"), std::string::npos);
     EXPECT_NE(log.find("Destroying context with id: 2"), std::string::npos);

@@ -73,7 +73,7 @@ TEST_F(GlobalConfigurationTest, UserFoldersFollowTheApplicationNames)
     EXPECT_TRUE(configuration.userDataPath().asQString().endsWith("/" + QCoreApplication::applicationName()));
 
     // No installed data beside the test binary: the configured prefix's folder.
-    EXPECT_TRUE(configuration.appDataPath().asQString().endsWith("/share/marigold4portable-4.0//"));
+    EXPECT_TRUE(configuration.appDataPath().asQString().endsWith("/share/marigold4portable-" MG_VERSION_MAJOR_MINOR "//"));
 }
 
 TEST_F(GlobalConfigurationTest, FlagsAndBackupFolderLiveInTheSettings)

@@ -58,7 +58,7 @@ TEST_F(MarigoldLoggerTest, RecordsFollowAHeaderAndReachThePreviousTarget)
     const wxString cleared = Sink().RecentLines(0);
     const auto lines = wxStringTokenize(cleared, "\n");
     ASSERT_EQ(lines.size(), 2u) << cleared;
-    EXPECT_TRUE(lines[0].EndsWith(": Marigold 4.0.2")) << lines[0];
+    EXPECT_TRUE(lines[0].EndsWith(": Marigold " MG_VERSION_STRING)) << lines[0];
     EXPECT_EQ(lines[1], "Log Cleared.");
 
     wxLogMessage("hello %d", 42);
