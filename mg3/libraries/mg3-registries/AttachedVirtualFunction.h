@@ -70,8 +70,7 @@ public:
         {
             AttachedVirtualFunction::RegisterDefault();
             AttachedVirtualFunction::Register(
-                [](const This* object) { return dynamic_cast<const Subclass*>(object) != nullptr; },
-                Implementation());
+                [](const This* object) { return dynamic_cast<const Subclass*>(object) != nullptr; }, Implementation());
         }
     };
 

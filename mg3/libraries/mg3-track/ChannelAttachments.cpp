@@ -64,7 +64,8 @@ void ChannelAttachmentsBase::WriteXMLAttributes(XMLWriter& writer) const
 bool ChannelAttachmentsBase::HandleXMLAttribute(const std::string_view& attr, const XMLAttributeValueView& valueView)
 {
     for (size_t iChannel = 0; iChannel < mAttachments.size(); ++iChannel) {
-        if (const auto& attachment = mAttachments[iChannel]; attachment && attachment->HandleXMLAttribute(attr, valueView, iChannel))
+        if (const auto& attachment = mAttachments[iChannel];
+            attachment && attachment->HandleXMLAttribute(attr, valueView, iChannel))
             return true;
     }
     return false;

@@ -22,7 +22,8 @@ public:
     virtual void Reparent(const std::shared_ptr<Track>& parent, size_t iChannel);
     //! Attributes for the track's one element; distinct names per channel are the writer's choice
     virtual void WriteXMLAttributes(XMLWriter& writer, size_t iChannel) const;
-    virtual bool HandleXMLAttribute(const std::string_view& attr, const XMLAttributeValueView& valueView, size_t iChannel);
+    virtual bool HandleXMLAttribute(
+        const std::string_view& attr, const XMLAttributeValueView& valueView, size_t iChannel);
 };
 
 //! May be empty, and may answer null

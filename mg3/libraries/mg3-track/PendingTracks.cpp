@@ -102,8 +102,8 @@ std::pair<ChannelGroup*, Channel*> PendingTracks::FindCopyChannel(const Track& t
         return { nullptr, nullptr };
     const size_t count = copy->ChannelCount();
     // Clamped to the copy's last channel; a copy without channels gives none
-    const long long index = std::min<long long>(static_cast<long long>(std::min<size_t>(channelIndex, INT_MAX)),
-        static_cast<long long>(count) - 1);
+    const long long index = std::min<long long>(
+        static_cast<long long>(std::min<size_t>(channelIndex, INT_MAX)), static_cast<long long>(count) - 1);
     if (index >= 0 && static_cast<size_t>(index) < count)
         return { copy, copy->ChannelAt(static_cast<size_t>(index)).get() };
     return { copy, nullptr };

@@ -56,8 +56,8 @@ Track::~Track() = default;
 
 const TrackTypeInfo& Track::StaticTypeInfo()
 {
-    static const TrackTypeInfo info { { "generic", "generic", TranslatableString { "track", "Generic Track" } },
-        false, nullptr };
+    static const TrackTypeInfo info { { "generic", "generic", TranslatableString { "track", "Generic Track" } }, false,
+        nullptr };
     return info;
 }
 
@@ -216,8 +216,8 @@ bool Track::LinkConsistencyFix(bool doFix)
         if (!partner->HasLinkedTrack())
             return true;
         if (doFix) {
-            wxLogWarning(
-                "Left track %s had linked right track %s with extra right track link.\n   Removing extra link from right track.",
+            wxLogWarning("Left track %s had linked right track %s with extra right track link.\n   Removing extra link "
+                         "from right track.",
                 GetName(), partner->GetName());
             partner->SetLinkType(LinkType::None);
         }
@@ -237,7 +237,8 @@ void Track::WriteCommonXMLAttributes(XMLWriter& writer, bool includeNameAndSelec
         writer.WriteAttr("isSelected", GetSelected());
         writer.WriteAttr("isFocused", GetFocused());
     }
-    AttachedTrackObjects::ForEach([&writer](const TrackAttachment& attachment) { attachment.WriteXMLAttributes(writer); });
+    AttachedTrackObjects::ForEach(
+        [&writer](const TrackAttachment& attachment) { attachment.WriteXMLAttributes(writer); });
 }
 
 bool Track::HandleCommonXMLAttribute(const std::string_view& attr, const XMLAttributeValueView& valueView)
@@ -489,6 +490,9 @@ void TrackList::AppendFirst(TrackList&& list)
 Track::Holder TrackList::Remove(Track& track)
 {
     const auto node = track.GetNode();
+    // Erasing another list's node here would corrupt both lists
+    if (!isNull(node) && node.list != &mTracks)
+        THROW_INCONSISTENCY_EXCEPTION;
     track.SetOwner({}, {});
     if (isNull(node))
         return {};
@@ -500,6 +504,8 @@ Track::Holder TrackList::Remove(Track& track)
 
 Track::Holder TrackList::TakeFirst()
 {
+    if (mTracks.empty())
+        THROW_INCONSISTENCY_EXCEPTION;
     auto holder = std::move(mTracks.front());
     mTracks.pop_front();
     holder->SetOwner({}, {});
@@ -510,6 +516,8 @@ Track::Holder TrackList::ReplaceTrack(const Track& track, TrackList&& with)
 {
     auto& oldTrack = const_cast<Track&>(track);
     const auto node = oldTrack.GetNode();
+    if (isNull(node) || node.list != &mTracks || with.mTracks.empty())
+        THROW_INCONSISTENCY_EXCEPTION;
     auto holder = *node.it;
     oldTrack.SetOwner({}, {});
 

@@ -86,8 +86,7 @@ public:
     virtual bool HandleXMLAttribute(const std::string_view& attr, const XMLAttributeValueView& valueView);
 };
 
-using AttachedTrackObjects
-    = ClientData::Site<Track, TrackAttachment, ClientData::ShareCopy, ClientData::SharedPtr>;
+using AttachedTrackObjects = ClientData::Site<Track, TrackAttachment, ClientData::ShareCopy, ClientData::SharedPtr>;
 
 struct DuplicateOptions
 {
@@ -379,9 +378,8 @@ public:
     //! The tracks that pass both the current predicate and the new one
     TrackIterRange operator+(const typename Iterator::FunctionType& predicate) const
     {
-        auto combined = [first = mBegin.GetPredicate(), predicate](const Track* track) {
-            return (!first || first(track)) && predicate(track);
-        };
+        auto combined = [first = mBegin.GetPredicate(), predicate](
+                            const Track* track) { return (!first || first(track)) && predicate(track); };
         return { mBegin.Filter(combined), mEnd.Filter(combined) };
     }
 
@@ -528,7 +526,8 @@ public:
     }
     //! Inserts before the given leader track (at the end without one)
     template<typename TrackType>
-    std::shared_ptr<TrackType> Insert(const Track* before, const std::shared_ptr<TrackType>& track, bool assignIds = true)
+    std::shared_ptr<TrackType> Insert(
+        const Track* before, const std::shared_ptr<TrackType>& track, bool assignIds = true)
     {
         DoInsert(before, track, assignIds);
         return track;
@@ -546,11 +545,13 @@ public:
     //! Moves the other list's first track to the end of this one, with a new id
     void AppendFirst(TrackList&& list);
 
-    //! Takes a track of this list out; null for a track of no list
+    //! Takes a track of this list out; null for a track of no list. A track of another list is
+    //! an InconsistencyException, and nothing changes
     Track::Holder Remove(Track& track);
-    //! Takes the first track out without publishing; the list must not be empty
+    //! Takes the first track out without publishing; InconsistencyException when empty
     Track::Holder TakeFirst();
-    //! Puts the other list's first track in this track's place with its id; returns the old one
+    //! Puts the other list's first track in this track's place with its id; returns the old one.
+    //! A track of another list or an empty source is an InconsistencyException, and nothing changes
     Track::Holder ReplaceTrack(const Track& track, TrackList&& with);
     void Clear(bool sendEvent = true);
 
@@ -576,7 +577,8 @@ private:
     template<typename TrackType>
     TrackIterRange<TrackType> MakeRange(TrackIter<Track>::FunctionType predicate) const
     {
-        return { MakeIterator<TrackType>(mTracks.cbegin(), predicate), MakeIterator<TrackType>(mTracks.cend(), predicate) };
+        return { MakeIterator<TrackType>(mTracks.cbegin(), predicate),
+            MakeIterator<TrackType>(mTracks.cend(), predicate) };
     }
 
     bool isNull(const TrackNodePointer& node) const;

@@ -5,9 +5,8 @@
 #include "UndoManager.h"
 
 namespace {
-const UndoStateExtensionRegistry::Entry sEntry { typeid(TrackListRestorer), [](MarigoldProject& project) {
-    return std::make_shared<TrackListRestorer>(project);
-} };
+const UndoStateExtensionRegistry::Entry sEntry { typeid(TrackListRestorer),
+    [](MarigoldProject& project) { return std::make_shared<TrackListRestorer>(project); } };
 
 //! The options the snapshot was taken with
 constexpr DuplicateOptions kBackup { .shareAttachments = false, .forBackup = true };

@@ -110,8 +110,7 @@ TEST(ChannelAttachments, ChannelsErasedSwappedAndJoined)
         { "swap none", "", [&](auto& a) { a.SwapChannels(owner); }, "", "" },
         { "join onto empty", "", [&](auto& a) { a.JoinChannels(owner, std::move(*Build("X"))); }, "- X ", "Xr1 " },
         // An empty moved entry does not advance the channel index given to the next
-        { "join with a gap", "A", [&](auto& a) { a.JoinChannels(owner, std::move(*Build("-Y"))); }, "A - Y ",
-            "Yr1 " },
+        { "join with a gap", "A", [&](auto& a) { a.JoinChannels(owner, std::move(*Build("-Y"))); }, "A - Y ", "Yr1 " },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,8 +19,8 @@ struct ProjectFixture : ::testing::Test
 
     std::shared_ptr<TestTrack> AddCommitted(const char* name, size_t channels = 1)
     {
-        std::shared_ptr<TestTrack> track = channels == 1 ? std::make_shared<TestTrack>(name)
-                                                         : std::make_shared<WideTrack>(channels);
+        std::shared_ptr<TestTrack> track
+            = channels == 1 ? std::make_shared<TestTrack>(name) : std::make_shared<WideTrack>(channels);
         track->SetName(name);
         return tracks.Add(track);
     }
@@ -107,7 +107,8 @@ TEST_F(ProjectFixture, CopiesRefreshOnMembershipChangesOnly)
     EXPECT_TRUE(pending.HasPendingTracks());
 
     std::vector<std::string> heard;
-    auto subscription = pending.Subscribe([&](const TrackListEvent& e) { heard.push_back(calls + ":" + std::to_string(e.mType)); });
+    auto subscription
+        = pending.Subscribe([&](const TrackListEvent& e) { heard.push_back(calls + ":" + std::to_string(e.mType)); });
 
     a->SetSelected(true);
     EXPECT_EQ(calls, "");

@@ -1,5 +1,6 @@
 #include "TestTracks.h"
 
+#include "InconsistencyException.h"
 #include "MarigoldProject.h"
 #include "Track.h"
 
@@ -86,19 +87,20 @@ TEST(TrackList, EventsOfEveryKindOfChange)
         { "clear", [](TrackList& l) { l.Clear(true); }, "", { "Removed:A:0", "Removed:B:0", "Removed:C:0" } },
         { "clear silently", [](TrackList& l) { l.Clear(false); }, "", {} },
         { "move up first", [](TrackList& l) { EXPECT_FALSE(l.MoveUp(Named(l, 'A'))); }, "ABC", {} },
-        { "move up second", [](TrackList& l) { EXPECT_TRUE(l.MoveUp(Named(l, 'B'))); }, "BAC",
-            { "Reordered:B:-1" } },
+        { "move up second", [](TrackList& l) { EXPECT_TRUE(l.MoveUp(Named(l, 'B'))); }, "BAC", { "Reordered:B:-1" } },
         { "move down first", [](TrackList& l) { EXPECT_TRUE(l.MoveDown(Named(l, 'A'))); }, "BAC",
             { "Reordered:B:-1" } },
         { "move down last", [](TrackList& l) { EXPECT_FALSE(l.MoveDown(Named(l, 'C'))); }, "ABC", {} },
-        { "move first over last", [](TrackList& l) { l.Permute({ &Named(l, 'C'), &Named(l, 'A'), &Named(l, 'B') }); },
+        { "move first over last",
+            [](TrackList& l) {
+                l.Permute({ &Named(l, 'C'), &Named(l, 'A'), &Named(l, 'B') });
+            },
             "CAB", { "Reordered:C:-1" } },
         { "permute some", [](TrackList& l) { l.Permute({ &Named(l, 'A') }); }, "BCA", { "Reordered:B:-1" } },
         { "rename", [](TrackList& l) { Named(l, 'B').SetName("E"); }, "AEC", { "Data:E:-1" } },
         { "data change", [](TrackList& l) { Named(l, 'C').NotifyChanged(false, 7); }, "ABC", { "Data:C:7" } },
         { "select", [](TrackList& l) { Named(l, 'A').SetSelected(true); }, "ABC", { "Selection:A:-1" } },
-        { "link", [](TrackList& l) { Named(l, 'A').SetLinkType(Track::LinkType::Group); }, "AAC",
-            { "Link:A:-1" } },
+        { "link", [](TrackList& l) { Named(l, 'A').SetLinkType(Track::LinkType::Group); }, "AAC", { "Link:A:-1" } },
         { "append",
             [](TrackList& l) {
                 auto other = MakeList("DE");
@@ -312,4 +314,20 @@ TEST(TrackList, ProjectHoldsOneList)
     EXPECT_EQ(&list, &TrackList::Get(*project));
     EXPECT_EQ(list.GetOwner(), project.get());
     EXPECT_TRUE(list.AssignsIds());
+}
+
+TEST(TrackList, MisuseIsAnInternalErrorAndChangesNothing)
+{
+    auto list = MakeList("AB");
+    auto other = MakeList("C");
+    auto empty = TrackList::CreateTemporary(nullptr);
+    Recorder recorder(*list);
+    EXPECT_THROW(list->Remove(Named(*other, 'C')), InconsistencyException);
+    EXPECT_THROW(list->ReplaceTrack(Named(*other, 'C'), std::move(*MakeList("D"))), InconsistencyException);
+    EXPECT_THROW(list->ReplaceTrack(Named(*list, 'A'), std::move(*empty)), InconsistencyException);
+    EXPECT_THROW(empty->TakeFirst(), InconsistencyException);
+    EXPECT_EQ(Names(*list), "AB");
+    EXPECT_EQ(Names(*other), "C");
+    EXPECT_EQ(Named(*other, 'C').GetOwner(), other);
+    EXPECT_TRUE(recorder.events.empty());
 }

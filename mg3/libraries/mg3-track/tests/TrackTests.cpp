@@ -1,5 +1,6 @@
 #include "TestTracks.h"
 
+#include "IniSettings.h"
 #include "Track.h"
 #include "XMLFileReader.h"
 #include "XMLWriter.h"
@@ -9,7 +10,6 @@
 #include <wx/log.h>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
 using namespace testtracks;
@@ -234,15 +234,15 @@ TEST(Track, ReadingCommonAttributes)
 
 TEST(Track, CommonAttributesRoundTripThroughAFile)
 {
-    const auto path = std::filesystem::temp_directory_path()
-        / ("mg3-track-common-" + std::to_string(::getpid()) + ".xml");
+    testsupport::TempFolder folder;
+    const auto path = folder / "track.xml";
 
     TestTrack written("Voice & \"Choir\" <1>");
     written.SetSelected(true);
     written.SetFocused(true);
     written.AttachedTrackObjects::Get<Colour>(Colour::sKey).value = 3;
     {
-        XMLFileWriter writer(path.string(), TranslatableString { "track", "Saving" });
+        XMLFileWriter writer(path, TranslatableString { "track", "Saving" });
         written.WriteXML(writer);
         writer.Commit();
     }
@@ -251,8 +251,7 @@ TEST(Track, CommonAttributesRoundTripThroughAFile)
     TestTrack read;
     read.AttachedTrackObjects::BuildAll();
     XMLFileReader reader;
-    ASSERT_TRUE(reader.Parse(&read, path.string()));
-    std::filesystem::remove(path);
+    ASSERT_TRUE(reader.Parse(&read, path));
     EXPECT_EQ(read.GetName(), written.GetName());
     EXPECT_TRUE(read.GetSelected());
     EXPECT_TRUE(read.GetFocused());
