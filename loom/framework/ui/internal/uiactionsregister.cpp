@@ -282,11 +282,11 @@ void UiActionsRegister::updateActions(const UiActionList& acts)
 {
     ActionCodeList updated;
     for (const UiAction& act : acts) {
-        ActionInfo& info = exactInfo(act.code);
-        IF_ASSERT_FAILED(info.isValid()) {
+        ActionInfo& inf = exactInfo(act.code);
+        IF_ASSERT_FAILED(inf.isValid()) {
             continue;
         }
-        info.action = act;
+        inf.action = act;
         updated.push_back(act.code);
     }
     m_actionsChanged.send(acts);
