@@ -17,6 +17,11 @@ public:
 
     //! The format in which the track stores its samples
     virtual sampleFormat GetSampleFormat() const = 0;
+
+    // The track's flags answer calls through a sample track; the sequence's stay for the
+    // concrete track to implement
+    using PlayableTrack::GetMute;
+    using PlayableTrack::GetSolo;
 };
 
 //! A sample track that recording appends to

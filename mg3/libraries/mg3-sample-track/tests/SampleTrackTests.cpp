@@ -118,6 +118,8 @@ TEST(PlayableTrack, CopiesOwnTheirFlags)
 {
     auto source = std::make_shared<TestSampleTrack>();
     source->SetMute(true);
+    const SampleTrack& sampleTrack = *source;
+    EXPECT_TRUE(sampleTrack.GetMute());
     auto copy = std::static_pointer_cast<PlayableTrack>(source->Duplicate());
     EXPECT_TRUE(copy->GetMute());
     copy->SetMute(false);
