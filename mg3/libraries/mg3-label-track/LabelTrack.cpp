@@ -3,6 +3,7 @@
 #include "BasicUI.h"
 #include "FileNames.h"
 #include "MarigoldProject.h"
+#include "ProjectTempo.h"
 #include "XMLMethodRegistry.h"
 #include "XMLWriter.h"
 
@@ -23,6 +24,23 @@ XMLMethodRegistry<MarigoldProject>::ObjectReaderEntry readerEntry { "labeltrack"
         track->AttachedTrackObjects::BuildAll();
         return track.get();
     } };
+
+using OnLabelTrackProjectTempoChange = OnProjectTempoChange::Override<LabelTrack>;
+
+} // namespace
+
+template<>
+template<>
+auto OnLabelTrackProjectTempoChange::Implementation() -> Function
+{
+    return [](ChannelGroup& group, const std::optional<double>& oldTempo, double newTempo) {
+        static_cast<LabelTrack&>(group).OnProjectTempoChange(oldTempo, newTempo);
+    };
+}
+
+namespace {
+
+OnLabelTrackProjectTempoChange registerOnLabelTrackProjectTempoChange;
 
 //! Times from a document must be finite; others count as unreadable.
 bool IsFiniteNumber(const XMLAttributeValueView& value)

@@ -3,6 +3,7 @@
 #include "IniSettings.h"
 #include "MarigoldProject.h"
 #include "Prefs.h"
+#include "ProjectTempo.h"
 #include "ProjectDocument.h"
 #include "RecordingBasicUI.h"
 #include "TimeWarper.h"
@@ -169,10 +170,12 @@ TEST_F(LabelTrackTest, MirrorReordersAndPublishes)
 TEST_F(LabelTrackTest, TimeMovingEdits)
 {
     Fill({ { 1, 2 }, { 3, 4 } });
-    track->OnProjectTempoChange(120.0, 60.0);
+    // The first change has no old tempo to scale from
+    ApplyProjectTempoChange(*track, 120.0);
+    EXPECT_EQ(TimesOf(), (Times { { 1, 2 }, { 3, 4 } }));
+    ApplyProjectTempoChange(*track, 60.0);
     EXPECT_EQ(TimesOf(), (Times { { 2, 4 }, { 6, 8 } }));
-    track->OnProjectTempoChange(std::nullopt, 60.0);
-    track->OnProjectTempoChange(120.0, 0.0);
+    ApplyProjectTempoChange(*track, 0.0);
     EXPECT_EQ(TimesOf(), (Times { { 2, 4 }, { 6, 8 } }));
 
     track->ApplyWarper(LinearTimeWarper(0, 3, 2, 4));
