@@ -123,7 +123,9 @@ void FontsDatabase::addAdditionalFonts(const io::path_t& path)
         LOGE() << "failed open file: " << listPath;
         return;
     }
-    const std::string base = absolutePathThroughFileSystem(path).toStdString() + "/";
+    // The folder itself made absolute (the service's absolutePath would give the folder's parent).
+    const std::shared_ptr<io::IFileSystem>& fs = globalFileSystem();
+    const std::string base = (fs ? fs->absoluteFilePath(path) : path).toStdString() + "/";
 
     std::string err;
     const JsonDoc doc = JsonDoc::parse(bytes, &err);

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "brio/modularity/ioc.h"
+
 #include "framework/global/globalmodule.h"
 
 // The GUI application the painting needs (offscreen under CTest); made once per test process.
@@ -32,6 +37,16 @@ inline void ensureGlobalServices()
         return m;
     }();
     (void)module;
+}
+
+// Empties the process-wide container and registers the framework's own services again: for tests that need
+// services of their own making (a fonts database with chosen fonts, the draw module's set).
+inline void resetServices()
+{
+    brio::modularity::globalIoc()->reset();
+    static std::vector<std::unique_ptr<loom::GlobalModule>> modules;
+    modules.push_back(std::make_unique<loom::GlobalModule>());
+    modules.back()->registerServices();
 }
 
 inline std::string testFont(const std::string& name)

@@ -50,6 +50,7 @@ def main():
     cut(source, "AXx ", [], os.path.join(out, "typozero.ttf"), zero_typo)
     cut(source, "AXx ", [], os.path.join(out, "hheaonly.ttf"), drop_os2)
     cut(source, "Wi", [], os.path.join(out, "wide.ttf"), widen_w)
+    cut(source, "Wi", [], os.path.join(out, "w.ttf"))
 
 
 if __name__ == "__main__":
