@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -15,7 +15,7 @@
 #include "framework/global/globalmodule.h"
 #include "framework/global/modularity/qmlioccontext.h"
 
-#include "framework/ui/imainwindow.h"
+#include "framework/ui/internal/graphicsapiprovider.h"
 #include "framework/ui/iuiengine.h"
 
 using namespace loom;
@@ -28,6 +28,7 @@ constexpr int DELAYED_INIT_MS = 5000;
 
 GuiApplication::GuiApplication(const std::shared_ptr<CmdOptions>& options)
     : BaseApplication(options)
+    , m_delayedInitTimer(std::make_unique<QTimer>())
 { }
 
 GuiApplication::~GuiApplication() = default;
@@ -49,7 +50,6 @@ void GuiApplication::doSetup(const std::shared_ptr<CmdOptions>& options)
 {
     BaseApplication::doSetup(options);
 
-    m_delayedInitTimer = std::make_unique<QTimer>();
     m_delayedInitTimer->setSingleShot(true);
     m_delayedInitTimer->setInterval(DELAYED_INIT_MS);
     QObject::connect(m_delayedInitTimer.get(), &QTimer::timeout, [this]() { onDelayedInit(); });
@@ -57,12 +57,54 @@ void GuiApplication::doSetup(const std::shared_ptr<CmdOptions>& options)
 
     QQuickWindow::setDefaultAlphaBuffer(true);
 
-    // Without a display there is no GPU context to be had: the offscreen platform renders in software.
+    setupGraphicsApi();
+}
+
+void GuiApplication::setupGraphicsApi()
+{
+    // Without a display there is no GPU context to be had: the offscreen platform renders in software,
+    // and there is nothing to learn about the machine's graphics.
     if (QGuiApplication::platformName() == u"offscreen") {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    } else {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        return;
     }
+
+    auto* provider = new GraphicsApiProvider(QString::fromStdString(version().stdText()));
+    const GraphicsApi required = provider->requiredGraphicsApi();
+    if (required != GraphicsApi::Default) {
+        LOGI() << "Setting required graphics api: " << GraphicsApiProvider::apiToString(required);
+        QQuickWindow::setGraphicsApi(static_cast<QSGRendererInterface::GraphicsApi>(required));
+    }
+
+    LOGI() << "Using graphics api: " << GraphicsApiProvider::graphicsApiName();
+    LOGI() << "Gui platform: " << QGuiApplication::platformName();
+
+    if (GraphicsApiProvider::graphicsApi() == GraphicsApi::Software) {
+        provider->destroyLater();
+        return;
+    }
+
+    LOGI() << "Detecting problems with graphics api";
+    std::weak_ptr<BaseApplication> weak = weak_from_this();
+    provider->listen([weak, provider, required](bool ok) {
+        if (ok) {
+            LOGI() << "No problems detected with graphics api";
+            provider->setApiStatus(required, GraphicsApiProvider::Status::Confirmed);
+        } else {
+            GraphicsApi next = GraphicsApi::Software;
+            const bool recorded = provider->switchToNextApi(required, &next);
+            LOGE() << "Detected problems with graphics api; switching from "
+                   << GraphicsApiProvider::apiToString(required) << " to " << GraphicsApiProvider::apiToString(next);
+            // A restart that cannot find the new choice would meet the same failure, and restart again,
+            // for ever.
+            if (!recorded) {
+                LOGE() << "The graphics api choice could not be recorded; not restarting";
+            } else if (std::shared_ptr<BaseApplication> self = weak.lock()) {
+                self->restart();
+            }
+        }
+        provider->destroyLater();
+    });
 }
 
 void GuiApplication::onDelayedInit()
@@ -77,9 +119,7 @@ void GuiApplication::onDelayedInit()
 
 void GuiApplication::doFinish()
 {
-    if (m_delayedInitTimer) {
-        m_delayedInitTimer->stop();
-    }
+    m_delayedInitTimer->stop();
     BaseApplication::doFinish();
 }
 
@@ -94,13 +134,18 @@ void GuiApplication::startupScenario(const ContextPtr& ctx)
 
 bool GuiApplication::loadMainWindow(const ContextPtr& ctx)
 {
+    IF_ASSERT_FAILED(ctx && ctx->id)
+    {
+        return false;
+    }
+
     const std::shared_ptr<IUiEngine> uiengine = brio::modularity::contextIoc(ctx)->resolve<IUiEngine>("ui");
     IF_ASSERT_FAILED(uiengine)
     {
         return false;
     }
 
-    QQmlEngine* engine = uiengine->qmlEngine();
+    QQmlApplicationEngine* engine = uiengine->qmlAppEngine();
     IF_ASSERT_FAILED(engine)
     {
         return false;
@@ -108,30 +153,31 @@ bool GuiApplication::loadMainWindow(const ContextPtr& ctx)
 
     QQmlComponent component(engine, mainWindowQmlPath("linux"));
     if (!component.isReady()) {
-        LOGE() << "Failed to load main qml file, err: " << component.errorString().toStdString();
+        LOGE() << "Failed to load main qml file, err: " << component.errorString();
+        // A process without a window would still take every later start's hand-off: end it.
+        QCoreApplication::exit(-1);
         return false;
     }
 
-    auto* qmlContext = new QQmlContext(engine, engine);
+    auto* qmlContext = new QQmlContext(engine, nullptr);
     qmlContext->setObjectName(QString("QQmlContext: %1").arg(ctx->id));
     auto* marker = new QmlIoCContext(qmlContext);
     marker->ctx = ctx;
     qmlContext->setContextProperty("ioc_context", QVariant::fromValue(marker));
 
     QObject* object = component.create(qmlContext);
-    auto* window = qobject_cast<QWindow*>(object);
+    auto* window = qobject_cast<QQuickWindow*>(object);
     if (!window) {
         delete object;
+        delete qmlContext;
         LOGE() << "failed Qml load\n";
         QCoreApplication::exit(-1);
         return false;
     }
+    // The context goes with the window.
+    qmlContext->setParent(window);
 
-    if (const auto mainWindow = brio::modularity::contextIoc(ctx)->resolve<IMainWindow>("ui")) {
-        mainWindow->setWindow(window);
-    }
-
-    window->show();
+    window->setVisible(true);
     m_windows[ctx->id] = window;
     return true;
 }

@@ -11,9 +11,10 @@ class QTimer;
 class QWindow;
 
 namespace loom::ui {
-// The base of a GUI application: each window context loads its main window from QML before the
-// application's own start-up scenario runs for it, and modules get a delayed initialisation once the
-// first window has had time to come up. Main thread only.
+// The base of a GUI application. Before any window exists it chooses the graphics API, remembering per
+// version which one works and moving to the next one (after a restart) when the first frames log a
+// graphics failure. Each window context then loads its main window from QML before the application's
+// start-up scenario runs for it; modules get a delayed initialisation 5 s after set-up. Main thread only.
 class GuiApplication : public BaseApplication
 {
 public:
@@ -36,6 +37,7 @@ protected:
 
 private:
     void onDelayedInit();
+    void setupGraphicsApi();
 
     std::map<uint16_t, QWindow*> m_windows;
     std::unique_ptr<QTimer> m_delayedInitTimer;

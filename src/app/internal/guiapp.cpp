@@ -185,7 +185,7 @@ void GuiApp::onSecondInstanceArgs(const QStringList& args)
     auto* ioc = brio::modularity::contextIoc(ctx);
 
     if (const auto mainWindow = ioc->resolve<loom::ui::IMainWindow>("app")) {
-        mainWindow->requestShowOnTop();
+        mainWindow->requestShowOnFront();
     }
 
     // Always a parse of the list itself: an empty list means nothing to open, not this process's own

@@ -16,6 +16,9 @@ namespace loom::api {
 // Names under this prefix (the process and file-system objects) run programs and remove files: they
 // are offered neither to QML as singleton types nor to extension scripts.
 inline constexpr std::string_view RESTRICTED_API_PREFIX = "api.";
+// The UI core's internal objects synthesise key presses and move the keyboard focus in any window: held
+// back from extensions the same way.
+inline constexpr std::string_view INTERNAL_API_PREFIX = "LoomInternal.";
 
 struct ApiDump
 {

@@ -1,40 +1,67 @@
 #include "framework/ui/internal/mainwindow.h"
 
-#include <QMetaObject>
+#include "brio/logger/log.h"
+
+#include "framework/ui/view/mainwindowbridge.h"
 
 using namespace loom::ui;
 
-QWindow* MainWindow::qWindow() const
+void MainWindow::init(MainWindowBridge* bridge)
 {
-    return m_window.data();
-}
-
-void MainWindow::setWindow(QWindow* window)
-{
-    m_window = window;
-}
-
-void MainWindow::requestShowOnTop()
-{
-    if (!m_window) {
+    IF_ASSERT_FAILED(!m_bridge)
+    {
+        LOGW() << "MainWindowBridge is already set. Refusing to set it again.";
         return;
     }
+    m_bridge = bridge;
+    m_bridge->isFullScreenChanged().onReceive(this, [this]() { m_isFullScreenChanged.send(); }, true);
+}
 
-    QWindow* window = m_window.data();
-    // Some window systems refuse activation until the window is exposed: finish the raise once it
-    // becomes active, then stop listening.
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QWindow::activeChanged, window, [window, connection]() {
-        if (window->isActive()) {
-            window->raise();
-            QObject::disconnect(*connection);
-        }
-    });
-
-    if (window->windowStates() & Qt::WindowMinimized) {
-        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+void MainWindow::deinit()
+{
+    if (m_bridge) {
+        m_bridge->isFullScreenChanged().unsubscribe(this);
     }
-    window->show();
-    window->raise();
-    window->requestActivate();
+    m_bridge = nullptr;
+}
+
+QWindow* MainWindow::qWindow() const
+{
+    return m_bridge ? m_bridge->window() : nullptr;
+}
+
+void MainWindow::requestShowOnBack()
+{
+    if (m_bridge) {
+        m_bridge->sendToBack();
+    }
+}
+
+void MainWindow::requestShowOnFront()
+{
+    if (m_bridge) {
+        m_bridge->bringToFront();
+    }
+}
+
+bool MainWindow::isFullScreen() const
+{
+    return m_bridge && m_bridge->isFullScreen();
+}
+
+brio::async::Notification MainWindow::isFullScreenChanged() const
+{
+    return m_isFullScreenChanged;
+}
+
+void MainWindow::toggleFullScreen()
+{
+    if (m_bridge) {
+        m_bridge->toggleFullScreen();
+    }
+}
+
+QScreen* MainWindow::screen() const
+{
+    return m_bridge ? m_bridge->screen() : nullptr;
 }

@@ -86,7 +86,7 @@ ApiRegister::~ApiRegister()
 
 bool ApiRegister::isRestricted(const std::string& api)
 {
-    return api.starts_with(RESTRICTED_API_PREFIX);
+    return api.starts_with(RESTRICTED_API_PREFIX) || api.starts_with(INTERNAL_API_PREFIX);
 }
 
 void ApiRegister::regApiCreator(const std::string& module, const std::string& api, ICreator* c)

@@ -1,5 +1,7 @@
 import QtQuick
 
+import Loom.Ui 1.0
+
 Window {
     id: root
 
@@ -9,5 +11,11 @@ Window {
     minimumHeight: 400
 
     title: Qt.application.displayName !== "" ? Qt.application.displayName : "Marigold"
-    color: "#f5f5f5"
+    color: ui.theme ? ui.theme.backgroundPrimaryColor : "#f5f5f5"
+
+    MainWindowBridge {
+        id: bridge
+
+        window: root
+    }
 }
