@@ -12,6 +12,7 @@ add_library(loom_ui_navigation STATIC
     ${_nav}/internal/navigationcontroller.cpp ${_nav}/internal/navigationcontroller.h
     ${_nav}/internal/linuxplatformtheme.cpp ${_nav}/internal/linuxplatformtheme.h
     ${_nav}/internal/navigationuiactions.cpp ${_nav}/internal/navigationuiactions.h
+    ${_nav}/internal/themeconverter.cpp ${_nav}/internal/themeconverter.h
     ${_nav}/internal/uiactionsregister.cpp ${_nav}/internal/uiactionsregister.h
     ${_nav}/internal/uiarrangement.cpp ${_nav}/internal/uiarrangement.h)
 target_include_directories(loom_ui_navigation PUBLIC ${CMAKE_SOURCE_DIR}/loom)
