@@ -3,7 +3,8 @@
 #   ./build.sh run [args]   install missing packages, build (Release), start marigold
 #   ./build.sh test         install missing packages, build (Debug + ASan/UBSan), run all tests;
 #                           concurrency tests again under ThreadSanitizer; fuzzers briefly
-#   ./build.sh bench        build and run the benchmarks (Release)
+#   ./build.sh bench [NAME] build and run the benchmarks (Release), or the one named; ends with one table
+#                           of our figures beside their peers' (bench/README.md)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -27,6 +28,8 @@ packages=(
     libfftw3-dev libebur128-dev rapidjson-dev python3-numpy
     sox ffmpeg rubberband-cli soundstretch zip unzip libxml2-utils sqlite3
     fonts-dejavu-core python3-fonttools libharfbuzz-bin jq
+    # audio devices: PortAudio and ALSA; a JACK dummy server for the device tests
+    portaudio19-dev libasound2-dev jackd2 libjack-jackd2-dev
 )
 
 ensure_packages() {
@@ -42,6 +45,8 @@ ensure_packages() {
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    # jackd2 asks whether to allow real-time priority; the tests run it without
+    echo "jackd2 jackd/tweak-rt-limits boolean false" | $sudo debconf-set-selections
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
@@ -97,14 +102,10 @@ bench)
     ensure_packages
     configure build/bench -DCMAKE_BUILD_TYPE=Release -DMG_BUILD_TESTS=OFF -DMG_BUILD_BENCH=ON
     cmake --build build/bench -j "$jobs" --target all mg_benchmarks
-    while read -r b; do
-        [ -n "$b" ] || continue
-        echo "== $(basename "$b")"
-        "$b" "$@"
-    done < build/bench/benchmarks.txt
+    exec python3 tools/bench-table.py build/bench/benchmarks.txt "$@"
     ;;
 *)
-    echo "usage: $0 run [args] | test | bench" >&2
+    echo "usage: $0 run [args] | test | bench [NAME] [benchmark args]" >&2
     exit 2
     ;;
 esac
