@@ -63,10 +63,14 @@ public:
     size_t GetSampleCount() const override { return mData->count; }
     bool GetSummary256(float* dest, size_t frameOffset, size_t numFrames) const override
     {
+        if (auto factory = mFactory.lock())
+            factory->CountSummaryRead(false);
         return Summary(mData->summary256, dest, frameOffset, numFrames);
     }
     bool GetSummary64k(float* dest, size_t frameOffset, size_t numFrames) const override
     {
+        if (auto factory = mFactory.lock())
+            factory->CountSummaryRead(true);
         return Summary(mData->summary64k, dest, frameOffset, numFrames);
     }
     size_t GetSpaceUsage() const override { return mData->bytes.size(); }
@@ -76,6 +80,8 @@ protected:
     size_t DoReadSamples(samplePtr dest, sampleFormat destFormat, size_t offset, size_t count) const override
     {
         Touch();
+        if (auto factory = mFactory.lock())
+            factory->CountSampleRead();
         if (offset > mData->count)
             return 0;
         const size_t n = std::min(count, mData->count - offset);

@@ -30,7 +30,10 @@ public:
         size_t blocksMade = 0;   // blocks holding samples (not silent ones)
         size_t silentMade = 0;
         size_t samplesCopied = 0;
-        size_t reads = 0;        // sample reads and statistics reads
+        size_t reads = 0;        // every read of samples, statistics or summaries
+        size_t sampleReads = 0;
+        size_t summary256Reads = 0;
+        size_t summary64kReads = 0;
     };
 
     static std::shared_ptr<MemorySampleBlockFactory> Make() { return std::make_shared<MemorySampleBlockFactory>(); }
@@ -44,6 +47,8 @@ public:
 
     // Called by the blocks; a failing factory throws here
     virtual void OnRead();
+    void CountSampleRead() { ++mCounts.sampleReads; }
+    void CountSummaryRead(bool coarse) { ++(coarse ? mCounts.summary64kReads : mCounts.summary256Reads); }
 
     struct Stored;
 
