@@ -113,6 +113,8 @@ function(mg_add_benchmark name)
     find_package(benchmark REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    # benchtable.h: the rows each program adds to the table of "./build.sh bench" (bench/README.md).
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench/support)
     set_property(GLOBAL APPEND PROPERTY MG_BENCH_TARGETS ${name})
 endfunction()
 

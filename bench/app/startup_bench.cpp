@@ -2,6 +2,8 @@
 // context is created right after the last module's initialisation), to the main window being up (the
 // start-up scenario runs only then), and a whole plug-in registration self-test; beside a bare Qt Quick
 // process that loads one empty window.
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -205,5 +207,12 @@ BENCHMARK(BM_BareQtQuickWindow)->UseManualTime()->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_MarigoldGuiModulesInitialised)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_MarigoldGuiMainWindowUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_MarigoldPluginRegistrationSelfTest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+namespace {
+// Row of the bench table: the whole program to its main window, beside a bare Qt Quick window. It loads
+// some forty modules and its main window, so it may take twice as long.
+[[maybe_unused]] const bool compared = mgbench::Compare({ "start-up: to the main window, beside a bare Qt Quick window",
+    "BM_MarigoldGuiMainWindowUp", "BM_BareQtQuickWindow", 2.0 });
+} // namespace
 
 BENCHMARK_MAIN();

@@ -9,6 +9,8 @@
 // "paced": one message every 20 us (latency of a lone message).
 // Counters: msgs_per_s, and p50_us / p99_us from send to handler over all iterations.
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -238,6 +240,16 @@ void registerAll()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
 }
+} // namespace
+
+namespace {
+// Rows of the bench table: throughput flat out, and the latency of paced messages, beside Qt's queued calls.
+[[maybe_unused]] const bool compared = mgbench::Compare({ "channel: messages flat out, beside Qt queued calls",
+                                           "BrioChannel/paced:0", "QtQueuedInvoke/paced:0" })
+    && mgbench::Compare(
+        { "channel: messages flat out, beside a mutex deque", "BrioChannel/paced:0", "MutexDeque/paced:0" })
+    && mgbench::Compare({ "channel: paced latency p99, beside Qt queued calls", "BrioChannel/paced:1",
+        "QtQueuedInvoke/paced:1", 1.0, "p99_us" });
 } // namespace
 
 int main(int argc, char** argv)

@@ -2,6 +2,8 @@
 // a std::ofstream writing the same formatted line in the same run. Every writer flushes each
 // line, as the log file does; "fprintf_buffered" shows the ceiling without that flush.
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -143,6 +145,16 @@ void registerAll()
             ->UseRealTime();
     }
 }
+} // namespace
+
+namespace {
+// Rows of the bench table: a line through the logger beside a flushed fprintf of an already made line.
+[[maybe_unused]] const bool compared = mgbench::Compare({ "logger: a line to the file, 1 thread, beside fprintf",
+                                           "logger_file/threads:1", "fprintf_flushed/threads:1" })
+    && mgbench::Compare({ "logger: a line to the file, 4 threads, beside fprintf", "logger_file/threads:4",
+        "fprintf_flushed/threads:4" })
+    && mgbench::Compare({ "logger: a line to the file, 4 threads, beside ofstream", "logger_file/threads:4",
+        "ofstream_flushed/threads:4" });
 } // namespace
 
 int main(int argc, char** argv)

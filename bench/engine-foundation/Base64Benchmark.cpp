@@ -5,6 +5,8 @@
 // every time, so its page faults are counted too.
 #include "Base64.h"
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -129,6 +131,12 @@ void Register()
     setUp(benchmark::RegisterBenchmark("Base64/engine_encode_decode", EngineBase64));
     setUp(benchmark::RegisterBenchmark("Base64/peer_coreutils_base64", CoreutilsBase64));
 }
+} // namespace
+
+namespace {
+// Row of the bench table: coreutils encodes and decodes the same bytes through files.
+[[maybe_unused]] const bool compared = mgbench::Compare(
+    { "Base64: encode and decode, beside coreutils", "Base64/engine_encode_decode", "Base64/peer_coreutils_base64" });
 } // namespace
 
 int main(int argc, char** argv)

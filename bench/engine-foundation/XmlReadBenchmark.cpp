@@ -7,6 +7,8 @@
 #include "XMLFileReader.h"
 #include "XMLTagHandler.h"
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <expat.h>
@@ -238,6 +240,15 @@ void Register()
     setUp(benchmark::RegisterBenchmark("XmlRead/floor_expat_empty_callbacks", ExpatFloor));
     setUp(benchmark::RegisterBenchmark("XmlRead/peer_xmllint_stream", XmllintStream));
 }
+} // namespace
+
+namespace {
+// Rows of the bench table: wall-clock time, and our process's CPU time beside xmllint's own.
+[[maybe_unused]] const bool compared
+    = mgbench::Compare({ "XML: read a 200 MB project, beside xmllint", "XmlRead/engine_XMLFileReader_reading_numbers",
+          "XmlRead/peer_xmllint_stream" })
+    && mgbench::Compare({ "XML: read a 200 MB project, CPU time", "XmlRead/engine_XMLFileReader_reading_numbers",
+        "XmlRead/peer_xmllint_stream", 1.0, "cpu_time", false, "peer_cpu_ms" });
 } // namespace
 
 int main(int argc, char** argv)

@@ -6,6 +6,8 @@
 
 #include "PeerProcess.h"
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -117,5 +119,13 @@ BENCHMARK(Ours_FloatTo16_Shaped)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Sox_FloatTo16_Shaped)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(Ours_FloatTo16_NoDither)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Sox_FloatTo16_NoDither)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+namespace {
+// Rows of the bench table: sox reads the same audio from a file and converts it with the same dither.
+[[maybe_unused]] const bool compared
+    = mgbench::Compare({ "dither: float to 16-bit, triangle", "Ours_FloatTo16_Triangle", "Sox_FloatTo16_Triangle" })
+    && mgbench::Compare({ "dither: float to 16-bit, shaped", "Ours_FloatTo16_Shaped", "Sox_FloatTo16_Shaped" })
+    && mgbench::Compare({ "dither: float to 16-bit, none", "Ours_FloatTo16_NoDither", "Sox_FloatTo16_NoDither" });
+} // namespace
 
 BENCHMARK_MAIN();

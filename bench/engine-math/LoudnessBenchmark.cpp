@@ -4,6 +4,8 @@
 
 #include "PeerProcess.h"
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 #include <ebur128.h>
 
@@ -74,5 +76,12 @@ void Ffmpeg_Ebur128(benchmark::State& state)
 BENCHMARK(Ours_IntegratedLoudness)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Libebur128_IntegratedLoudness)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Ffmpeg_Ebur128)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+namespace {
+// Rows of the bench table: the reference library in the same process, and ffmpeg's meter as a program.
+[[maybe_unused]] const bool compared = mgbench::Compare({ "loudness: integrated, beside libebur128",
+                                           "Ours_IntegratedLoudness", "Libebur128_IntegratedLoudness" })
+    && mgbench::Compare({ "loudness: integrated, beside ffmpeg", "Ours_IntegratedLoudness", "Ffmpeg_Ebur128" });
+} // namespace
 
 BENCHMARK_MAIN();

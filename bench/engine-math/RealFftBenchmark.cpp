@@ -3,6 +3,8 @@
 #include "FFT.h"
 #include "SimdFft.h"
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -79,5 +81,15 @@ void FftwRealForward(benchmark::State& state)
 BENCHMARK(SimdRealForward)->RangeMultiplier(2)->Range(256, 16384);
 BENCHMARK(PackedRealForward)->RangeMultiplier(2)->Range(256, 16384);
 BENCHMARK(FftwRealForward)->RangeMultiplier(2)->Range(256, 16384);
+
+namespace {
+// Rows of the bench table at the stretcher's sizes. FFTW is the hand-tuned reference, so ours may take up
+// to half as long again.
+[[maybe_unused]] const bool compared
+    = mgbench::Compare({ "FFT: real forward 2048, packed", "PackedRealForward/2048", "FftwRealForward/2048", 1.5 })
+    && mgbench::Compare({ "FFT: real forward 4096, packed", "PackedRealForward/4096", "FftwRealForward/4096", 1.5 })
+    && mgbench::Compare({ "FFT: real forward 4096, SIMD", "SimdRealForward/4096", "FftwRealForward/4096", 1.5 })
+    && mgbench::Compare({ "FFT: real forward 16384, SIMD", "SimdRealForward/16384", "FftwRealForward/16384", 1.5 });
+} // namespace
 
 BENCHMARK_MAIN();

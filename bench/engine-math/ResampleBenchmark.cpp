@@ -4,6 +4,8 @@
 
 #include "PeerProcess.h"
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -78,5 +80,11 @@ void Sox_Resample_44100_To_48000_VeryHigh(benchmark::State& state)
 
 BENCHMARK(Ours_Resample_44100_To_48000_Best)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Sox_Resample_44100_To_48000_VeryHigh)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+namespace {
+// Row of the bench table: sox's best rate conversion on the same audio.
+[[maybe_unused]] const bool compared = mgbench::Compare({ "resampling: 44.1 to 48 kHz, best quality",
+    "Ours_Resample_44100_To_48000_Best", "Sox_Resample_44100_To_48000_VeryHigh" });
+} // namespace
 
 BENCHMARK_MAIN();

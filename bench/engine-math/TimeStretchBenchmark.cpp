@@ -3,6 +3,8 @@
 // stereo WAV. The figure is the real-time factor per core: seconds of input over CPU seconds spent.
 #include "QuillTimeAndPitch.h"
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -216,5 +218,14 @@ void SoundStretch(benchmark::State& state)
 BENCHMARK(EngineStretcher)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Rubberband)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SoundStretch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+namespace {
+// Rows of the bench table, on CPU time per second of audio. Rubber Band is a dedicated, hand-tuned
+// stretcher (with formants kept, as here), so ours may take up to half as long again.
+[[maybe_unused]] const bool compared = mgbench::Compare({ "stretching: x2 and +3 semitones, beside rubberband",
+                                           "EngineStretcher", "Rubberband", 1.5, "x_realtime_per_core", true })
+    && mgbench::Compare({ "stretching: x2 and +3 semitones, beside soundstretch", "EngineStretcher", "SoundStretch",
+        1.0, "x_realtime_per_core", true });
+} // namespace
 
 BENCHMARK_MAIN();

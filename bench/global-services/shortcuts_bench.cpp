@@ -1,5 +1,7 @@
 #include <memory>
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include "brio/modularity/ioc.h"
@@ -40,4 +42,10 @@ void BM_LookupPerCall(benchmark::State& state)
 
 BENCHMARK(BM_Shortcut);
 BENCHMARK(BM_LookupPerCall);
+namespace {
+// Row of the bench table: the shortcut exists to beat a container lookup per call.
+[[maybe_unused]] const bool compared
+    = mgbench::Compare({ "file system shortcut, beside a lookup per call", "BM_Shortcut", "BM_LookupPerCall" });
+} // namespace
+
 BENCHMARK_MAIN();

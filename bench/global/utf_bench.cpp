@@ -1,5 +1,7 @@
 // UTF-8 to String and back on 100 MB of mixed text, beside QString::fromUtf8 / toUtf8.
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -87,5 +89,12 @@ BENCHMARK(Utf8ToQString)->Unit(benchmark::kMillisecond);
 BENCHMARK(StringToUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(StringToStdString)->Unit(benchmark::kMillisecond);
 BENCHMARK(QStringToUtf8)->Unit(benchmark::kMillisecond);
+
+namespace {
+// Rows of the bench table: Qt's own conversions of the same text.
+[[maybe_unused]] const bool compared
+    = mgbench::Compare({ "UTF: UTF-8 to the framework string, beside QString", "Utf8ToString", "Utf8ToQString" })
+    && mgbench::Compare({ "UTF: the framework string to UTF-8, beside QString", "StringToUtf8", "QStringToUtf8" });
+} // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 // QJsonDocument on the same text. Equal time per MB across the sizes shows the walk is linear: reading an
 // element copies that element only, never the array it sits in.
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -127,5 +129,13 @@ void BM_JsonWalkOnly_Ours(benchmark::State& state)
 BENCHMARK(BM_JsonParseAndWalk_Ours)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonParseAndWalk_QJsonDocument)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonWalkOnly_Ours)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+namespace {
+// Rows of the bench table: Qt's JSON document on the same text.
+[[maybe_unused]] const bool compared = mgbench::Compare({ "JSON: parse and walk 2.5 MB, beside QJsonDocument",
+                                           "BM_JsonParseAndWalk_Ours/25", "BM_JsonParseAndWalk_QJsonDocument/25" })
+    && mgbench::Compare({ "JSON: parse and walk 10 MB, beside QJsonDocument", "BM_JsonParseAndWalk_Ours/100",
+        "BM_JsonParseAndWalk_QJsonDocument/100" });
+} // namespace
 
 BENCHMARK_MAIN();

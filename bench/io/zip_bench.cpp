@@ -1,6 +1,8 @@
 // Writing and reading back a 200 MB archive of 50 files, beside the zip and unzip programs on the same files.
 // Both sides read their input from the page cache and write to the same folder; times are wall-clock.
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -210,5 +212,13 @@ BENCHMARK(BM_ZipRead_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 BENCHMARK(BM_ZipRead_UnzipTest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ZipExtract_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ZipExtract_Unzip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+namespace {
+// Rows of the bench table: the zip programs on the same files.
+[[maybe_unused]] const bool compared
+    = mgbench::Compare({ "zip: write an archive", "BM_ZipWrite_Ours", "BM_ZipWrite_ZipProgram" })
+    && mgbench::Compare({ "zip: read and check every entry", "BM_ZipRead_Ours", "BM_ZipRead_UnzipTest" })
+    && mgbench::Compare({ "zip: extract every entry", "BM_ZipExtract_Ours", "BM_ZipExtract_Unzip" });
+} // namespace
 
 BENCHMARK_MAIN();
