@@ -12,7 +12,7 @@ namespace testsupport {
 void SaveProjectDocument(const MarigoldProject& project, const std::string& path);
 
 //! Reads it back: root attributes and child elements go to the registered readers. Answers
-//! whether the document parsed; names nobody took are listed in `unhandled`.
+//! whether the document parsed; attributes nobody took and children skipped are listed in `unhandled`.
 bool LoadProjectDocument(MarigoldProject& project, const std::string& path, std::vector<std::string>* unhandled = nullptr);
 
 } // namespace testsupport
