@@ -211,8 +211,8 @@ BENCHMARK(BM_MarigoldPluginRegistrationSelfTest)->UseManualTime()->Unit(benchmar
 namespace {
 // Row of the bench table: the whole program to its main window, beside a bare Qt Quick window. It loads
 // some forty modules and its main window, so it may take twice as long.
-[[maybe_unused]] const bool compared = mgbench::Compare({ "start-up: to the main window, beside a bare Qt Quick window",
-    "BM_MarigoldGuiMainWindowUp", "BM_BareQtQuickWindow", 2.0 });
+[[maybe_unused]] const bool compared = mgbench::Compare("start-up: to the main window, beside a bare Qt Quick window",
+    "BM_MarigoldGuiMainWindowUp", "BM_BareQtQuickWindow", 2.0);
 } // namespace
 
 BENCHMARK_MAIN();

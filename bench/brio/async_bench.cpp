@@ -244,12 +244,11 @@ void registerAll()
 
 namespace {
 // Rows of the bench table: throughput flat out, and the latency of paced messages, beside Qt's queued calls.
-[[maybe_unused]] const bool compared = mgbench::Compare({ "channel: messages flat out, beside Qt queued calls",
-                                           "BrioChannel/paced:0", "QtQueuedInvoke/paced:0" })
-    && mgbench::Compare(
-        { "channel: messages flat out, beside a mutex deque", "BrioChannel/paced:0", "MutexDeque/paced:0" })
-    && mgbench::Compare({ "channel: paced latency p99, beside Qt queued calls", "BrioChannel/paced:1",
-        "QtQueuedInvoke/paced:1", 1.0, "p99_us" });
+[[maybe_unused]] const bool compared = mgbench::Compare("channel: messages flat out, beside Qt queued calls",
+                                           "BrioChannel/paced:0", "QtQueuedInvoke/paced:0")
+    && mgbench::Compare("channel: messages flat out, beside a mutex deque", "BrioChannel/paced:0", "MutexDeque/paced:0")
+    && mgbench::Compare("channel: paced latency p99, beside Qt queued calls", "BrioChannel/paced:1",
+        "QtQueuedInvoke/paced:1", 1.0, "p99_us");
 } // namespace
 
 int main(int argc, char** argv)

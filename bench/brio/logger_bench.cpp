@@ -149,12 +149,12 @@ void registerAll()
 
 namespace {
 // Rows of the bench table: a line through the logger beside a flushed fprintf of an already made line.
-[[maybe_unused]] const bool compared = mgbench::Compare({ "logger: a line to the file, 1 thread, beside fprintf",
-                                           "logger_file/threads:1", "fprintf_flushed/threads:1" })
-    && mgbench::Compare({ "logger: a line to the file, 4 threads, beside fprintf", "logger_file/threads:4",
-        "fprintf_flushed/threads:4" })
-    && mgbench::Compare({ "logger: a line to the file, 4 threads, beside ofstream", "logger_file/threads:4",
-        "ofstream_flushed/threads:4" });
+[[maybe_unused]] const bool compared = mgbench::Compare("logger: a line to the file, 1 thread, beside fprintf",
+                                           "logger_file/threads:1", "fprintf_flushed/threads:1")
+    && mgbench::Compare(
+        "logger: a line to the file, 4 threads, beside fprintf", "logger_file/threads:4", "fprintf_flushed/threads:4")
+    && mgbench::Compare("logger: a line to the file, 4 threads, beside ofstream", "logger_file/threads:4",
+        "ofstream_flushed/threads:4");
 } // namespace
 
 int main(int argc, char** argv)

@@ -136,7 +136,7 @@ void Register()
 namespace {
 // Row of the bench table: coreutils encodes and decodes the same bytes through files.
 [[maybe_unused]] const bool compared = mgbench::Compare(
-    { "Base64: encode and decode, beside coreutils", "Base64/engine_encode_decode", "Base64/peer_coreutils_base64" });
+    "Base64: encode and decode, beside coreutils", "Base64/engine_encode_decode", "Base64/peer_coreutils_base64");
 } // namespace
 
 int main(int argc, char** argv)

@@ -245,10 +245,10 @@ void Register()
 namespace {
 // Rows of the bench table: wall-clock time, and our process's CPU time beside xmllint's own.
 [[maybe_unused]] const bool compared
-    = mgbench::Compare({ "XML: read a 200 MB project, beside xmllint", "XmlRead/engine_XMLFileReader_reading_numbers",
-          "XmlRead/peer_xmllint_stream" })
-    && mgbench::Compare({ "XML: read a 200 MB project, CPU time", "XmlRead/engine_XMLFileReader_reading_numbers",
-        "XmlRead/peer_xmllint_stream", 1.0, "cpu_time", false, "peer_cpu_ms" });
+    = mgbench::Compare("XML: read a 200 MB project, beside xmllint", "XmlRead/engine_XMLFileReader_reading_numbers",
+          "XmlRead/peer_xmllint_stream")
+    && mgbench::Compare("XML: read a 200 MB project, CPU time", "XmlRead/engine_XMLFileReader_reading_numbers",
+        "XmlRead/peer_xmllint_stream", 1.0, "cpu_time", false, "peer_cpu_ms");
 } // namespace
 
 int main(int argc, char** argv)

@@ -123,9 +123,9 @@ BENCHMARK(Sox_FloatTo16_NoDither)->Unit(benchmark::kMillisecond)->Iterations(1)-
 namespace {
 // Rows of the bench table: sox reads the same audio from a file and converts it with the same dither.
 [[maybe_unused]] const bool compared
-    = mgbench::Compare({ "dither: float to 16-bit, triangle", "Ours_FloatTo16_Triangle", "Sox_FloatTo16_Triangle" })
-    && mgbench::Compare({ "dither: float to 16-bit, shaped", "Ours_FloatTo16_Shaped", "Sox_FloatTo16_Shaped" })
-    && mgbench::Compare({ "dither: float to 16-bit, none", "Ours_FloatTo16_NoDither", "Sox_FloatTo16_NoDither" });
+    = mgbench::Compare("dither: float to 16-bit, triangle", "Ours_FloatTo16_Triangle", "Sox_FloatTo16_Triangle")
+    && mgbench::Compare("dither: float to 16-bit, shaped", "Ours_FloatTo16_Shaped", "Sox_FloatTo16_Shaped")
+    && mgbench::Compare("dither: float to 16-bit, none", "Ours_FloatTo16_NoDither", "Sox_FloatTo16_NoDither");
 } // namespace
 
 BENCHMARK_MAIN();

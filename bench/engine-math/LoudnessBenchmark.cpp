@@ -79,9 +79,9 @@ BENCHMARK(Ffmpeg_Ebur128)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManu
 
 namespace {
 // Rows of the bench table: the reference library in the same process, and ffmpeg's meter as a program.
-[[maybe_unused]] const bool compared = mgbench::Compare({ "loudness: integrated, beside libebur128",
-                                           "Ours_IntegratedLoudness", "Libebur128_IntegratedLoudness" })
-    && mgbench::Compare({ "loudness: integrated, beside ffmpeg", "Ours_IntegratedLoudness", "Ffmpeg_Ebur128" });
+[[maybe_unused]] const bool compared = mgbench::Compare("loudness: integrated, beside libebur128",
+                                           "Ours_IntegratedLoudness", "Libebur128_IntegratedLoudness")
+    && mgbench::Compare("loudness: integrated, beside ffmpeg", "Ours_IntegratedLoudness", "Ffmpeg_Ebur128");
 } // namespace
 
 BENCHMARK_MAIN();

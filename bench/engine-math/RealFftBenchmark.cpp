@@ -86,10 +86,10 @@ namespace {
 // Rows of the bench table at the stretcher's sizes. FFTW is the hand-tuned reference, so ours may take up
 // to half as long again.
 [[maybe_unused]] const bool compared
-    = mgbench::Compare({ "FFT: real forward 2048, packed", "PackedRealForward/2048", "FftwRealForward/2048", 1.5 })
-    && mgbench::Compare({ "FFT: real forward 4096, packed", "PackedRealForward/4096", "FftwRealForward/4096", 1.5 })
-    && mgbench::Compare({ "FFT: real forward 4096, SIMD", "SimdRealForward/4096", "FftwRealForward/4096", 1.5 })
-    && mgbench::Compare({ "FFT: real forward 16384, SIMD", "SimdRealForward/16384", "FftwRealForward/16384", 1.5 });
+    = mgbench::Compare("FFT: real forward 2048, packed", "PackedRealForward/2048", "FftwRealForward/2048", 1.5)
+    && mgbench::Compare("FFT: real forward 4096, packed", "PackedRealForward/4096", "FftwRealForward/4096", 1.5)
+    && mgbench::Compare("FFT: real forward 4096, SIMD", "SimdRealForward/4096", "FftwRealForward/4096", 1.5)
+    && mgbench::Compare("FFT: real forward 16384, SIMD", "SimdRealForward/16384", "FftwRealForward/16384", 1.5);
 } // namespace
 
 BENCHMARK_MAIN();

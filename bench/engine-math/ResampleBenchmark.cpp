@@ -83,8 +83,8 @@ BENCHMARK(Sox_Resample_44100_To_48000_VeryHigh)->Unit(benchmark::kMillisecond)->
 
 namespace {
 // Row of the bench table: sox's best rate conversion on the same audio.
-[[maybe_unused]] const bool compared = mgbench::Compare({ "resampling: 44.1 to 48 kHz, best quality",
-    "Ours_Resample_44100_To_48000_Best", "Sox_Resample_44100_To_48000_VeryHigh" });
+[[maybe_unused]] const bool compared = mgbench::Compare("resampling: 44.1 to 48 kHz, best quality",
+    "Ours_Resample_44100_To_48000_Best", "Sox_Resample_44100_To_48000_VeryHigh");
 } // namespace
 
 BENCHMARK_MAIN();

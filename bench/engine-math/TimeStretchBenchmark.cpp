@@ -222,10 +222,10 @@ BENCHMARK(SoundStretch)->Unit(benchmark::kMillisecond)->Iterations(3);
 namespace {
 // Rows of the bench table, on CPU time per second of audio. Rubber Band is a dedicated, hand-tuned
 // stretcher (with formants kept, as here), so ours may take up to half as long again.
-[[maybe_unused]] const bool compared = mgbench::Compare({ "stretching: x2 and +3 semitones, beside rubberband",
-                                           "EngineStretcher", "Rubberband", 1.5, "x_realtime_per_core", true })
-    && mgbench::Compare({ "stretching: x2 and +3 semitones, beside soundstretch", "EngineStretcher", "SoundStretch",
-        1.0, "x_realtime_per_core", true });
+[[maybe_unused]] const bool compared = mgbench::Compare("stretching: x2 and +3 semitones, beside rubberband",
+                                           "EngineStretcher", "Rubberband", 1.5, "x_realtime_per_core", true)
+    && mgbench::Compare("stretching: x2 and +3 semitones, beside soundstretch", "EngineStretcher", "SoundStretch", 1.0,
+        "x_realtime_per_core", true);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -49,8 +49,8 @@ BENCHMARK(BM_MallocFree)->Arg(1000)->Arg(100000);
 namespace {
 // Rows of the bench table: a pool that is slower than the system allocator has no reason to exist.
 [[maybe_unused]] const bool compared
-    = mgbench::Compare({ "pools: 1000 objects, beside malloc", "BM_PoolAllocFree/1000", "BM_MallocFree/1000" })
-    && mgbench::Compare({ "pools: 100000 objects, beside malloc", "BM_PoolAllocFree/100000", "BM_MallocFree/100000" });
+    = mgbench::Compare("pools: 1000 objects, beside malloc", "BM_PoolAllocFree/1000", "BM_MallocFree/1000")
+    && mgbench::Compare("pools: 100000 objects, beside malloc", "BM_PoolAllocFree/100000", "BM_MallocFree/100000");
 } // namespace
 
 BENCHMARK_MAIN();

@@ -45,7 +45,7 @@ BENCHMARK(BM_LookupPerCall);
 namespace {
 // Row of the bench table: the shortcut exists to beat a container lookup per call.
 [[maybe_unused]] const bool compared
-    = mgbench::Compare({ "file system shortcut, beside a lookup per call", "BM_Shortcut", "BM_LookupPerCall" });
+    = mgbench::Compare("file system shortcut, beside a lookup per call", "BM_Shortcut", "BM_LookupPerCall");
 } // namespace
 
 BENCHMARK_MAIN();

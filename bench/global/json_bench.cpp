@@ -208,14 +208,14 @@ BENCHMARK(WriteQJsonDocumentIndented)->Unit(benchmark::kMillisecond);
 namespace {
 // Rows of the bench table. RapidJSON is a dedicated, hand-tuned parser and writer, so ours may take up to
 // twice as long as it; Qt's JSON document is held to the same speed.
-[[maybe_unused]] const bool compared = mgbench::Compare({ "JSON: parse a document, beside QJsonDocument",
-                                           "ParseJsonDoc/withRelease:1", "ParseQJsonDocument/withRelease:1" })
-    && mgbench::Compare({ "JSON: parse into nodes, beside RapidJSON", "ParseJsonNode/withRelease:1",
-        "ParseRapidJson/withRelease:1", 2.0 })
-    && mgbench::Compare({ "JSON: write compact, beside QJsonDocument", "WriteJsonNode", "WriteQJsonDocument" })
-    && mgbench::Compare({ "JSON: write compact, beside RapidJSON", "WriteJsonNode", "WriteRapidJson", 2.0 })
+[[maybe_unused]] const bool compared = mgbench::Compare("JSON: parse a document, beside QJsonDocument",
+                                           "ParseJsonDoc/withRelease:1", "ParseQJsonDocument/withRelease:1")
     && mgbench::Compare(
-        { "JSON: write indented, beside QJsonDocument", "WriteJsonNodeIndented", "WriteQJsonDocumentIndented" });
+        "JSON: parse into nodes, beside RapidJSON", "ParseJsonNode/withRelease:1", "ParseRapidJson/withRelease:1", 2.0)
+    && mgbench::Compare("JSON: write compact, beside QJsonDocument", "WriteJsonNode", "WriteQJsonDocument")
+    && mgbench::Compare("JSON: write compact, beside RapidJSON", "WriteJsonNode", "WriteRapidJson", 2.0)
+    && mgbench::Compare(
+        "JSON: write indented, beside QJsonDocument", "WriteJsonNodeIndented", "WriteQJsonDocumentIndented");
 } // namespace
 
 BENCHMARK_MAIN();

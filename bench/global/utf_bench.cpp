@@ -93,8 +93,8 @@ BENCHMARK(QStringToUtf8)->Unit(benchmark::kMillisecond);
 namespace {
 // Rows of the bench table: Qt's own conversions of the same text.
 [[maybe_unused]] const bool compared
-    = mgbench::Compare({ "UTF: UTF-8 to the framework string, beside QString", "Utf8ToString", "Utf8ToQString" })
-    && mgbench::Compare({ "UTF: the framework string to UTF-8, beside QString", "StringToUtf8", "QStringToUtf8" });
+    = mgbench::Compare("UTF: UTF-8 to the framework string, beside QString", "Utf8ToString", "Utf8ToQString")
+    && mgbench::Compare("UTF: the framework string to UTF-8, beside QString", "StringToUtf8", "QStringToUtf8");
 } // namespace
 
 BENCHMARK_MAIN();

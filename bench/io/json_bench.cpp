@@ -132,10 +132,10 @@ BENCHMARK(BM_JsonWalkOnly_Ours)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMi
 
 namespace {
 // Rows of the bench table: Qt's JSON document on the same text.
-[[maybe_unused]] const bool compared = mgbench::Compare({ "JSON: parse and walk 2.5 MB, beside QJsonDocument",
-                                           "BM_JsonParseAndWalk_Ours/25", "BM_JsonParseAndWalk_QJsonDocument/25" })
-    && mgbench::Compare({ "JSON: parse and walk 10 MB, beside QJsonDocument", "BM_JsonParseAndWalk_Ours/100",
-        "BM_JsonParseAndWalk_QJsonDocument/100" });
+[[maybe_unused]] const bool compared = mgbench::Compare("JSON: parse and walk 2.5 MB, beside QJsonDocument",
+                                           "BM_JsonParseAndWalk_Ours/25", "BM_JsonParseAndWalk_QJsonDocument/25")
+    && mgbench::Compare("JSON: parse and walk 10 MB, beside QJsonDocument", "BM_JsonParseAndWalk_Ours/100",
+        "BM_JsonParseAndWalk_QJsonDocument/100");
 } // namespace
 
 BENCHMARK_MAIN();

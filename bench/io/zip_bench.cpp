@@ -216,9 +216,9 @@ BENCHMARK(BM_ZipExtract_Unzip)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 namespace {
 // Rows of the bench table: the zip programs on the same files.
 [[maybe_unused]] const bool compared
-    = mgbench::Compare({ "zip: write an archive", "BM_ZipWrite_Ours", "BM_ZipWrite_ZipProgram" })
-    && mgbench::Compare({ "zip: read and check every entry", "BM_ZipRead_Ours", "BM_ZipRead_UnzipTest" })
-    && mgbench::Compare({ "zip: extract every entry", "BM_ZipExtract_Ours", "BM_ZipExtract_Unzip" });
+    = mgbench::Compare("zip: write an archive", "BM_ZipWrite_Ours", "BM_ZipWrite_ZipProgram")
+    && mgbench::Compare("zip: read and check every entry", "BM_ZipRead_Ours", "BM_ZipRead_UnzipTest")
+    && mgbench::Compare("zip: extract every entry", "BM_ZipExtract_Ours", "BM_ZipExtract_Unzip");
 } // namespace
 
 BENCHMARK_MAIN();

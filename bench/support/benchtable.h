@@ -7,30 +7,44 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace mgbench {
+// One row of the table:
+//   row:    the table's label, unique in the program ("zip: read and check every entry");
+//   ours, peer: runs as Google Benchmark names them, without the iteration, repetition and timing
+//           suffixes it appends ("/iterations:3", "/repeats:7", "/real_time", "/manual_time"):
+//           "FftwRealForward/4096", "logger_file/threads:4". With repetitions the median is compared;
+//   target: the most our cost may be, as a multiple of the peer's (1.0: no slower than the peer);
+//   figure: "real_time", "cpu_time", or a counter of both runs;
+//   higherIsBetter: the counter grows as things get faster (a throughput); costs are its inverse;
+//   peerFigure: the peer's figure comes from this counter of its run instead (say, the peer process's
+//           own CPU time).
 struct Comparison
 {
-    // The table's row label, unique in the program: "zip: read and check every entry".
+    Comparison() = default;
+    Comparison(std::string row, std::string ours, std::string peer, double target = 1.0,
+        std::string figure = "real_time", bool higherIsBetter = false, std::string peerFigure = {})
+        : row(std::move(row))
+        , ours(std::move(ours))
+        , peer(std::move(peer))
+        , target(target)
+        , figure(std::move(figure))
+        , higherIsBetter(higherIsBetter)
+        , peerFigure(std::move(peerFigure))
+    { }
+
     std::string row;
-    // Runs as Google Benchmark names them, without the iteration, repetition and timing suffixes it
-    // appends ("/iterations:3", "/repeats:7", "/real_time", "/manual_time"): "FftwRealForward/4096",
-    // "logger_file/threads:4". With repetitions the median is compared.
     std::string ours;
     std::string peer;
-    // The most our cost may be, as a multiple of the peer's: 1.0 is "no slower than the peer".
     double target = 1.0;
-    // "real_time" (the default), "cpu_time", or the name of a counter of both runs.
     std::string figure = "real_time";
-    // For a counter that grows as things get faster (a throughput); costs are then its inverse.
     bool higherIsBetter = false;
-    // The peer's figure comes from this counter of the peer's run instead (for example the peer
-    // process's own CPU time).
     std::string peerFigure;
 };
 
-// Puts a row into the program's context, where the JSON output carries it; call before the benchmarks
-// run. Usable in a static initialiser: `const bool registered = mgbench::Compare({ ... });`.
+// Puts one row into the program's context, where its JSON output carries it; call before the benchmarks
+// run, for example in a static initialiser: `[[maybe_unused]] const bool compared = mgbench::Compare(...);`.
 inline bool Compare(const Comparison& c)
 {
     std::ostringstream value;
@@ -41,5 +55,11 @@ inline bool Compare(const Comparison& c)
     }
     benchmark::AddCustomContext("mg-compare: " + c.row, value.str());
     return true;
+}
+
+inline bool Compare(const std::string& row, const std::string& ours, const std::string& peer, double target = 1.0,
+    const std::string& figure = "real_time", bool higherIsBetter = false, const std::string& peerFigure = {})
+{
+    return Compare(Comparison(row, ours, peer, target, figure, higherIsBetter, peerFigure));
 }
 } // namespace mgbench
