@@ -4,6 +4,7 @@
 #include "Dither.h"
 #include "MarigoldException.h"
 #include "MarigoldProject.h"
+#include "ProjectFileIO.h"
 #include "XMLWriter.h"
 
 #include <sqlite3.h>
@@ -35,9 +36,6 @@ const char* const InsertBlockRow = "INSERT INTO sampleblocks (sampleformat, summ
                                    "                          summary256, summary64k, samples)"
                                    "                         VALUES(?1,?2,?3,?4,?5,?6,?7);";
 const char* const DeleteBlockRow = "DELETE FROM sampleblocks WHERE blockid = ?1;";
-const char* const SelectBlockSize
-    = "SELECT length(blockid) + length(sampleformat) + length(summin) + length(summax) + length(sumrms) + "
-      "length(summary256) + length(summary64k) + length(samples) FROM sampleblocks WHERE blockid = ?1;";
 
 bool IsKnownFormat(long long format)
 {
@@ -384,12 +382,7 @@ size_t SqliteSampleBlock::GetSpaceUsage() const
 {
     if (IsSilent())
         return 0;
-    auto* connection = Connection();
-    auto* stmt = connection->Prepare(DBConnection::BlockSize, SelectBlockSize);
-    StatementUse use { stmt };
-    if (sqlite3_bind_int64(stmt, 1, mBlockID) != SQLITE_OK || sqlite3_step(stmt) != SQLITE_ROW)
-        connection->ThrowFileException(false);
-    return static_cast<size_t>(sqlite3_column_int64(stmt, 0));
+    return static_cast<size_t>(ProjectFileIO::DiskUsage(*Connection(), mBlockID));
 }
 
 void SqliteSampleBlock::Delete()
