@@ -8,6 +8,7 @@
 
 #include "framework/global/api/iapiregister.h"
 #include "framework/ui/api/keyboardapi.h"
+#include "framework/ui/api/navigationapi.h"
 #include "framework/ui/api/themeapi.h"
 #include "framework/ui/internal/dragcontroller.h"
 #include "framework/ui/internal/mainwindow.h"
@@ -60,6 +61,7 @@ void UiModule::registerScriptApi()
     if (!apiRegister) {
         return;
     }
+    apiRegister->regApiCreator(MODULE_NAME, "LoomInternal.Navigation", new api::ApiCreator<api::NavigationApi>());
     apiRegister->regApiCreator(MODULE_NAME, "LoomInternal.Keyboard", new api::ApiCreator<api::KeyboardApi>());
     apiRegister->regApiSingleton(MODULE_NAME, "LoomApi.Theme", m_themeApi.get());
 
