@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -70,12 +71,11 @@ TEST(RecordingConcurrency, DrainingDrawingAndSavingShareTheAppendMutex)
             cache.Invalidate();
         const double end = clip->GetPlayEndTime();
         auto range = cache.PerformLookup(zoom, 0, end);
-        if (!range.empty()) {
-            // The newest column drawn holds recorded samples of the right channel
-            const auto& last = range[range.size() - 1];
-            if (last.AvailableColumns > 0) {
-                EXPECT_GE(last.Data[0].Max, 9000 / 32768.0f - 1e-6f);
-            }
+        if (!range.empty() && range[0].AvailableColumns > 1) {
+            // The first column, complete once a second one exists, holds the right channel's first samples
+            const auto [lo, hi] = std::minmax_element(right.begin(), right.begin() + 100);
+            EXPECT_EQ(range[0].Data[0].Min, *lo);
+            EXPECT_EQ(range[0].Data[0].Max, *hi);
         }
         XMLStringWriter writer;
         clip->WriteXML(1, writer);

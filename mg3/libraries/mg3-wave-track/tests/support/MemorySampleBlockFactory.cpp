@@ -12,8 +12,9 @@ struct MemorySampleBlockFactory::Stored
 {
     sampleFormat format;
     size_t count;
-    std::vector<char> bytes; // empty for a silent block
-    std::vector<float> floats;
+    bool silent = false;
+    std::vector<char> bytes; // the samples of a 16-bit or 24-bit block; float blocks keep only floats
+    std::vector<float> floats; // the samples of a float block
     std::vector<float> summary256;
     std::vector<float> summary64k;
     SampleStats stats;
@@ -57,6 +58,10 @@ public:
                 throw;
             return std::make_shared<std::vector<float>>(mData->count, 0.0f);
         }
+        if (mData->silent)
+            return std::make_shared<std::vector<float>>(mData->count, 0.0f);
+        if (mData->format != floatSample)
+            return std::make_shared<std::vector<float>>(Floats(0, mData->count));
         return { mData, &mData->floats };
     }
     sampleFormat GetSampleFormat() const override { return mData->format; }
@@ -73,7 +78,7 @@ public:
             factory->CountSummaryRead(true);
         return Summary(mData->summary64k, dest, frameOffset, numFrames);
     }
-    size_t GetSpaceUsage() const override { return mData->bytes.size(); }
+    size_t GetSpaceUsage() const override { return mData->silent ? 0 : mData->count * SAMPLE_SIZE(mData->format); }
     void WriteXML(XMLWriter& writer) const override { writer.WriteAttr(wxT("blockid"), static_cast<long long>(mId)); }
 
 protected:
@@ -85,8 +90,11 @@ protected:
         if (offset > mData->count)
             return 0;
         const size_t n = std::min(count, mData->count - offset);
-        if (mData->bytes.empty())
+        if (mData->silent)
             ClearSamples(dest, destFormat, 0, n);
+        else if (mData->format == floatSample)
+            CopySamples(reinterpret_cast<constSamplePtr>(mData->floats.data() + offset), floatSample, dest, destFormat,
+                n, DitherType::none);
         else
             CopySamples(mData->bytes.data() + offset * SAMPLE_SIZE(mData->format), mData->format, dest, destFormat, n,
                 DitherType::none);
@@ -95,9 +103,14 @@ protected:
     SampleStats DoGetStats(size_t start, size_t count) const override
     {
         Touch();
-        if (start >= mData->count)
+        if (start >= mData->count || mData->silent)
             return {};
-        return StatsOf(mData->floats.data() + start, std::min(count, mData->count - start));
+        count = std::min(count, mData->count - start);
+        if (mData->format != floatSample) {
+            const auto floats = Floats(start, count);
+            return StatsOf(floats.data(), count);
+        }
+        return StatsOf(mData->floats.data() + start, count);
     }
     SampleStats DoGetStats() const override
     {
@@ -106,6 +119,12 @@ protected:
     }
 
 private:
+    std::vector<float> Floats(size_t start, size_t count) const
+    {
+        std::vector<float> floats(count);
+        SamplesToFloats(mData->bytes.data() + start * SAMPLE_SIZE(mData->format), mData->format, floats.data(), count);
+        return floats;
+    }
     void Touch() const
     {
         if (auto factory = mFactory.lock())
@@ -171,12 +190,15 @@ SampleBlockPtr MemorySampleBlockFactory::DoCreate(constSamplePtr src, size_t num
     auto stored = std::make_shared<Stored>();
     stored->format = srcformat;
     stored->count = numsamples;
-    stored->bytes.assign(src, src + numsamples * SAMPLE_SIZE(srcformat));
-    stored->floats.resize(numsamples);
-    SamplesToFloats(src, srcformat, stored->floats.data(), numsamples);
-    stored->stats = StatsOf(stored->floats.data(), numsamples);
-    stored->summary256 = Summarise(stored->floats.data(), numsamples, 256);
-    stored->summary64k = Summarise(stored->floats.data(), numsamples, 65536);
+    std::vector<float> floats(numsamples);
+    SamplesToFloats(src, srcformat, floats.data(), numsamples);
+    stored->stats = StatsOf(floats.data(), numsamples);
+    stored->summary256 = Summarise(floats.data(), numsamples, 256);
+    stored->summary64k = Summarise(floats.data(), numsamples, 65536);
+    if (srcformat == floatSample)
+        stored->floats = std::move(floats);
+    else
+        stored->bytes.assign(src, src + numsamples * SAMPLE_SIZE(srcformat));
     ++mCounts.blocksMade;
     mCounts.samplesCopied += numsamples;
     const auto id = mNextId++;
@@ -192,7 +214,7 @@ SampleBlockPtr MemorySampleBlockFactory::DoCreateSilent(size_t numsamples, sampl
     auto stored = std::make_shared<Stored>();
     stored->format = srcformat;
     stored->count = numsamples;
-    stored->floats.assign(numsamples, 0.0f);
+    stored->silent = true;
     stored->summary256.assign(3 * ((numsamples + 255) / 256), 0.0f);
     stored->summary64k.assign(3 * ((numsamples + 65535) / 65536), 0.0f);
     ++mCounts.silentMade;
