@@ -14,13 +14,21 @@ add_library(loom_ui_navigation STATIC
     ${_nav}/internal/navigationuiactions.cpp ${_nav}/internal/navigationuiactions.h
     ${_nav}/internal/themeconverter.cpp ${_nav}/internal/themeconverter.h
     ${_nav}/internal/uiactionsregister.cpp ${_nav}/internal/uiactionsregister.h
-    ${_nav}/internal/uiarrangement.cpp ${_nav}/internal/uiarrangement.h)
+    ${_nav}/internal/uiarrangement.cpp ${_nav}/internal/uiarrangement.h
+    ${_nav}/view/widgetstyle.cpp ${_nav}/view/widgetstyle.h)
 target_include_directories(loom_ui_navigation PUBLIC ${CMAKE_SOURCE_DIR}/loom)
-target_link_libraries(loom_ui_navigation PUBLIC loom_ui loom_actions loom_rcommand loom_global Qt6::Gui Qt6::Quick Qt6::DBus)
+target_link_libraries(loom_ui_navigation PUBLIC loom_ui loom_actions loom_rcommand loom_global Qt6::Gui Qt6::Widgets Qt6::Quick Qt6::DBus)
 
 if(MG_BUILD_TESTS)
     file(GLOB _nav_tests CONFIGURE_DEPENDS ${_nav}/tests/navigation/*.cpp ${_nav}/tests/navigation/*.h)
     mg_add_gtest(loom_ui_navigation_tests SOURCES ${_nav_tests} LIBS loom_ui_navigation)
+
+    # The widget style over the real UI configuration and theme object, with the UI core's test support.
+    mg_add_gtest(loom_ui_widgetstyle_tests
+        SOURCES ${_nav}/tests/navigation/widgetstyle/widgetstyle_tests.cpp
+                ${_nav}/tests/uitestsupport.cpp
+                ${CMAKE_SOURCE_DIR}/loom/framework/global/tests/apptestutils.cpp
+        LIBS loom_ui_navigation)
 
     # The platform theme: once without any session bus, once on a private bus of its own.
     mg_add_gtest(loom_ui_platformtheme_tests
