@@ -246,6 +246,36 @@ TEST_F(ReplayTest, ScenesTheFileHoldsFullyReplayAfterAFileRoundTrip)
     EXPECT_GE(tried, 3);
 }
 
+TEST_F(ReplayTest, PolygonsAndTextsAfterPathsTakeTheRunsPen)
+{
+    // A run whose path was drawn with a pen of its own (as an edited file or a colour override gives it).
+    auto data = std::make_shared<DrawData>();
+    DrawData::State st;
+    st.pen = Pen(Color("#0000FF"), 1);
+    st.brush = emptyBrush();
+    data->states[0] = st;
+    DrawData::Data run;
+    DrawData::Path path;
+    path.path.addRect(RectF(2, 2, 4, 4));
+    path.pen = Pen(Color("#FF0000"), 1);
+    path.brush = Brush(Color("#FF0000"));
+    path.mode = DrawData::StrokeFill;
+    run.paths.push_back(path);
+    DrawData::Polygon line;
+    line.polygon = { PointF(10, 5.5), PointF(30, 5.5) };
+    line.mode = PolygonMode::Polyline;
+    run.polygons.push_back(line);
+    data->item.datas.push_back(run);
+
+    QImage image = blankImage(40, 10);
+    Painter painter(&image, "replay");
+    painter.setAntialiasing(false);
+    paintData(&painter, data);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(4, 4), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(20, 5), QColor(Qt::blue));
+}
+
 TEST_F(ReplayTest, OverrideColourAndUnknownStates)
 {
     auto rec = std::make_shared<BufferedPaintProvider>();

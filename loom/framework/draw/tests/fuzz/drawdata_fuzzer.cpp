@@ -15,6 +15,13 @@
 using namespace loom;
 using namespace loom::draw;
 
+// The fuzz runner passes no suppression file: fontconfig keeps caches that Qt's first font lookups fill and
+// never frees.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Every damaged input is logged; thousands of lines a second would only slow the fuzzer down.
