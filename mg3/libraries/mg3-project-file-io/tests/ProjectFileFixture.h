@@ -21,7 +21,7 @@
 //! Real project files in a temporary folder that is also the folder of unsaved projects
 class ProjectFileFixture : public ::testing::Test
 {
-protected:
+public:
     ProjectFileFixture()
     {
         settings.Store().Write(StandardDirs::DirectoryPreferencePath(

@@ -45,7 +45,7 @@ sqlite3_file* Real(sqlite3_file* file)
 }
 
 //! The code the operation fails with, or SQLITE_OK
-int Check(sqlite3_file* file, FaultyVfs::Operation operation)
+int Check(const std::string& name, FaultyVfs::Operation operation)
 {
     auto& state = Get();
     auto& rule = state.rules[operation];
@@ -54,7 +54,6 @@ int Check(sqlite3_file* file, FaultyVfs::Operation operation)
     {
         std::lock_guard lock { state.suffixMutex };
         const auto& suffix = state.suffixes[operation];
-        const auto& name = reinterpret_cast<File*>(file)->name;
         if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             return SQLITE_OK;
     }
@@ -62,6 +61,11 @@ int Check(sqlite3_file* file, FaultyVfs::Operation operation)
         return SQLITE_OK;
     ++rule.failures;
     return rule.code;
+}
+
+int Check(sqlite3_file* file, FaultyVfs::Operation operation)
+{
+    return Check(reinterpret_cast<File*>(file)->name, operation);
 }
 
 int Close(sqlite3_file* file)
@@ -169,11 +173,13 @@ int Unfetch(sqlite3_file*, sqlite3_int64, void*)
 const sqlite3_io_methods methods = { 3, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock,
     FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch };
 
-int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags)
+int OpenFile(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags)
 {
     auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
     auto* f = reinterpret_cast<File*>(file);
     f->base.pMethods = nullptr;
+    if (const int rc = Check(std::string { name ? name : "" }, FaultyVfs::Open))
+        return rc;
     f->real = static_cast<sqlite3_file*>(sqlite3_malloc(base->szOsFile));
     if (!f->real)
         return SQLITE_NOMEM;
@@ -202,7 +208,7 @@ FaultyVfs::FaultyVfs()
     state.vfs.zName = "faulty";
     state.vfs.pNext = nullptr;
     state.vfs.pAppData = state.base;
-    state.vfs.xOpen = Open;
+    state.vfs.xOpen = OpenFile;
     Disarm();
     sqlite3_vfs_register(&state.vfs, 1);
 }

@@ -6,13 +6,13 @@
 namespace testsupport {
 
 /*! An SQLite file system over the default one that fails chosen operations: the Nth read,
- write or sync (counted from 1 after Arm) and every later one of that kind, with a chosen code,
+ write, sync or open (counted from 1 after Arm) and every later one of that kind, with a chosen code,
  on files whose name ends with a chosen suffix. While it lives it is SQLite's default file
  system, so every connection opened meanwhile goes through it. Usable from any thread. */
 class FaultyVfs
 {
 public:
-    enum Operation { Read, Write, Sync, OperationCount };
+    enum Operation { Read, Write, Sync, Open, OperationCount };
 
     FaultyVfs();
     ~FaultyVfs();
