@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/textbuf.h>
 #include <wx/memtext.h>
 
 namespace {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <wx/log.h>
+#include <wx/textbuf.h>
 #include <wx/memtext.h>
 #include <wx/textfile.h>
 
