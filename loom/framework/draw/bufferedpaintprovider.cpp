@@ -140,7 +140,8 @@ void BufferedPaintProvider::beginObject(const std::string& name)
 
 void BufferedPaintProvider::endObject()
 {
-    IF_ASSERT_FAILED(m_itemLevel > -1) {
+    IF_ASSERT_FAILED(m_itemLevel > -1)
+    {
         return;
     }
     DrawData::Item& item = currentItem();

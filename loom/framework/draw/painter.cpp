@@ -223,8 +223,8 @@ void Painter::updateViewTransform()
     } else {
         const double sx = st.viewport.width() / ww;
         const double sy = st.viewport.height() / wh;
-        st.viewTransform = Transform(sx, 0, 0, sy, st.viewport.x() - st.window.x() * sx,
-                                     st.viewport.y() - st.window.y() * sy);
+        st.viewTransform
+            = Transform(sx, 0, 0, sy, st.viewport.x() - st.window.x() * sx, st.viewport.y() - st.window.y() * sy);
     }
     updateMatrix();
 }

@@ -177,8 +177,8 @@ bool FontFaceFT::load(const FaceKey& key, const io::path_t& path, bool isSymbolM
     m_data->fontBytes = bytes;
 
     FT_Face face = nullptr;
-    const FT_Error err = FT_New_Memory_Face(s_library, m_data->fontBytes.constData(),
-                                            static_cast<FT_Long>(m_data->fontBytes.size()), 0, &face);
+    const FT_Error err = FT_New_Memory_Face(
+        s_library, m_data->fontBytes.constData(), static_cast<FT_Long>(m_data->fontBytes.size()), 0, &face);
     if (err) {
         LOGE() << "freetype: cannot create face: " << key.dataKey.family.toStdString() << ", rval: " << err;
         return false;
@@ -237,8 +237,8 @@ f26dot6_t FontFaceFT::descent() const
 }
 
 namespace {
-f26dot6_t heightFromTable(const FontFaceFT* self, FT_Face face, bool capital,
-                          const std::function<const GlyphBox*(glyph_idx_t)>& box)
+f26dot6_t heightFromTable(
+    const FontFaceFT* self, FT_Face face, bool capital, const std::function<const GlyphBox*(glyph_idx_t)>& box)
 {
     if (!face) {
         return 0;
@@ -255,7 +255,8 @@ f26dot6_t heightFromTable(const FontFaceFT* self, FT_Face face, bool capital,
         return 0;
     }
     const GlyphBox* gm = box(glyph);
-    IF_ASSERT_FAILED(gm) {
+    IF_ASSERT_FAILED(gm)
+    {
         return 0;
     }
     return gm->height;
@@ -288,7 +289,8 @@ std::vector<GlyphPos> FontFaceFT::glyphs(const char32_t* text, int count) const
         for (int i = 0; i < count; ++i) {
             const glyph_idx_t glyph = glyphIndex(text[i]);
             const Data::SymbolMetrics* sm = m_data->symbolMetric(glyph);
-            IF_ASSERT_FAILED(sm) {
+            IF_ASSERT_FAILED(sm)
+            {
                 return {};
             }
             result.push_back(GlyphPos { glyph, sm->advance });
@@ -377,7 +379,8 @@ f26dot6_t FontFaceFT::glyphAdvance(glyph_idx_t idx) const
 {
     if (m_symbolMode) {
         const Data::SymbolMetrics* sm = m_data->symbolMetric(idx);
-        IF_ASSERT_FAILED(sm) {
+        IF_ASSERT_FAILED(sm)
+        {
             return 0;
         }
         return sm->advance;

@@ -17,9 +17,6 @@ public:
     static const FontPaintDevice* instance();
 
 protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        return (m == PdmDpiX || m == PdmDpiY) ? DPI : 1;
-    }
+    int metric(PaintDeviceMetric m) const override { return (m == PdmDpiX || m == PdmDpiY) ? DPI : 1; }
 };
 } // namespace loom::draw

@@ -74,8 +74,7 @@ std::vector<std::string> split(const std::string& text, char sep)
 std::string FontRenderCache::cacheKey(const FaceKey& key, glyph_idx_t glyph)
 {
     return escapeFamily(key.dataKey.family.toStdString()) + "_" + std::to_string(glyph) + "_"
-           + (key.dataKey.bold ? "1" : "0") + "_" + (key.dataKey.italic ? "1" : "0") + "_"
-           + std::to_string(key.pixelSize);
+        + (key.dataKey.bold ? "1" : "0") + "_" + (key.dataKey.italic ? "1" : "0") + "_" + std::to_string(key.pixelSize);
 }
 
 std::string FontRenderCache::formatNumber(double value)
@@ -91,9 +90,8 @@ std::string FontRenderCache::formatNumber(double value)
 std::string FontRenderCache::fileName(const FaceKey& key, glyph_idx_t glyph, const GlyphImage& image)
 {
     return cacheKey(key, glyph) + "_[" + std::to_string(image.width) + "|" + std::to_string(image.height) + "|"
-           + formatNumber(image.rect.x()) + "|" + formatNumber(image.rect.y()) + "|"
-           + formatNumber(image.rect.width()) + "|" + formatNumber(image.rect.height()) + "|"
-           + formatNumber(static_cast<double>(image.param)) + "].sdf";
+        + formatNumber(image.rect.x()) + "|" + formatNumber(image.rect.y()) + "|" + formatNumber(image.rect.width())
+        + "|" + formatNumber(image.rect.height()) + "|" + formatNumber(static_cast<double>(image.param)) + "].sdf";
 }
 
 io::path_t FontRenderCache::revisionFilePath() const
@@ -128,7 +126,7 @@ void FontRenderCache::updateCacheRevision()
     const io::path_t revisionPath = revisionFilePath();
     ByteArray current;
     const bool upToDate = io::File::pathExists(revisionPath) && io::File::loadBytes(revisionPath, current)
-                          && current == ByteArray(m_revision.data(), m_revision.size());
+        && current == ByteArray(m_revision.data(), m_revision.size());
     if (!upToDate) {
         const RetVal<io::paths_t> files = scanFilesThroughFileSystem(m_cacheDir, {}, io::ScanMode::FilesInCurrentDir);
         if (!files.ret) {

@@ -63,7 +63,8 @@ const FontDataKey& FontsDatabase::defaultFont(Font::Type type) const
     if (it == m_defaults.end()) {
         it = m_defaults.find(Font::Default);
     }
-    IF_ASSERT_FAILED(it != m_defaults.end()) {
+    IF_ASSERT_FAILED(it != m_defaults.end())
+    {
         static const FontDataKey empty;
         return empty;
     }
@@ -92,7 +93,8 @@ FontData FontsDatabase::fontData(const FontDataKey& requireKey, Font::Type type)
 {
     const FontDataKey actual = actualFont(requireKey, type);
     const io::path_t path = font(actual).path;
-    IF_ASSERT_FAILED(io::File::pathExists(path)) {
+    IF_ASSERT_FAILED(io::File::pathExists(path))
+    {
         return FontData();
     }
     ByteArray bytes;

@@ -86,12 +86,13 @@ IFontFace* FontsEngine::findLoaded(const FontDataKey& dataKey, int pixelSize, bo
     return nullptr;
 }
 
-IFontFace* FontsEngine::loadFace(const FontDataKey& pathKey, const FontDataKey& dataKey, const FaceKey& request,
-                                 bool symbolMode) const
+IFontFace* FontsEngine::loadFace(
+    const FontDataKey& pathKey, const FontDataKey& dataKey, const FaceKey& request, bool symbolMode) const
 {
     const std::shared_ptr<IFontsDatabase>& db = fontsDatabase();
     const io::path_t fontPath = db ? db->fontPath(pathKey, request.type) : io::path_t();
-    IF_ASSERT_FAILED(!fontPath.empty()) {
+    IF_ASSERT_FAILED(!fontPath.empty())
+    {
         return nullptr;
     }
     IFontFace* face = createFontFace(fontPath);
@@ -142,8 +143,7 @@ FontsEngine::RequireFace* FontsEngine::fontFace(const Font& f, bool symbolMode) 
     return rf.release();
 }
 
-std::vector<FontsEngine::FaceRun> FontsEngine::splitTextByFaces(const RequireFace* rf, const char32_t* text,
-                                                                int count)
+std::vector<FontsEngine::FaceRun> FontsEngine::splitTextByFaces(const RequireFace* rf, const char32_t* text, int count)
 {
     std::vector<FaceRun> runs;
     if (!rf || !text || count <= 0) {
@@ -219,7 +219,8 @@ std::vector<FontsEngine::FaceRun> FontsEngine::measuredRuns(const RequireFace* r
 FontsEngine::RequireFace* FontsEngine::mainFace(const Font& f) const
 {
     RequireFace* rf = fontFace(f);
-    IF_ASSERT_FAILED(rf && rf->face) {
+    IF_ASSERT_FAILED(rf && rf->face)
+    {
         return nullptr;
     }
     return rf;
@@ -318,7 +319,8 @@ double FontsEngine::horizontalAdvance(const Font& f, const std::u32string& text)
 RectF FontsEngine::boundingRect(const Font& f, const char32_t& ucs4) const
 {
     RequireFace* rf = fontFace(f, f.type() == Font::Symbol);
-    IF_ASSERT_FAILED(rf && rf->face) {
+    IF_ASSERT_FAILED(rf && rf->face)
+    {
         return RectF();
     }
     return bboxToRect(rf->face->glyphBbox(rf->face->glyphIndex(ucs4)), pixelScale(rf));

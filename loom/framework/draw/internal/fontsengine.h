@@ -73,8 +73,8 @@ private:
     IFontFace* createFontFace(const io::path_t& path) const;
     IFontFace* findLoaded(const FontDataKey& dataKey, int pixelSize, bool symbolMode) const;
     // The file is the one the database gives for pathKey; the face is keyed by dataKey.
-    IFontFace* loadFace(const FontDataKey& pathKey, const FontDataKey& dataKey, const FaceKey& request,
-                        bool symbolMode) const;
+    IFontFace* loadFace(
+        const FontDataKey& pathKey, const FontDataKey& dataKey, const FaceKey& request, bool symbolMode) const;
     RequireFace* mainFace(const Font& f) const;
     // The runs of text that are measured: runs without a face that hold only line breaks are left out.
     std::vector<FaceRun> measuredRuns(const RequireFace* rf, const std::u32string& text) const;

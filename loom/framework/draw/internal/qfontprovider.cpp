@@ -28,7 +28,7 @@ QString ucs4Text(char32_t ucs4)
         return QString(QChar(static_cast<char16_t>(ucs4)));
     }
     const QChar pair[2] = { QChar(static_cast<char16_t>(0xD7C0 + (ucs4 >> 10))),
-                            QChar(static_cast<char16_t>(0xDC00 | (ucs4 & 0x3FF))) };
+        QChar(static_cast<char16_t>(0xDC00 | (ucs4 & 0x3FF))) };
     return QString(pair, 2);
 }
 

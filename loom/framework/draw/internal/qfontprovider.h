@@ -26,6 +26,5 @@ public:
     RectF boundingRect(const Font& f, const String& string) const override;
     RectF boundingRect(const Font& f, char32_t ucs4) const override;
     RectF tightBoundingRect(const Font& f, const String& string) const override;
-
 };
 } // namespace loom::draw

@@ -12,7 +12,7 @@ using namespace loom::draw;
 namespace {
 // Qt refuses images this large anyway; asking it first would only print warnings.
 constexpr int MAX_SIDE = 32768;
-}
+} // namespace
 
 std::shared_ptr<Pixmap> QImageProvider::load(const ByteArray& data) const
 {

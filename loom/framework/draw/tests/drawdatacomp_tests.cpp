@@ -51,8 +51,7 @@ TEST(DrawDataCompTest, ToleranceTable)
     };
     for (const Case& c : cases) {
         const Diff diff = DrawDataComp::compare(drawing({ { "a", polygonRun(c.a) } }),
-                                                drawing({ { "a", polygonRun(c.b) } }),
-                                                DrawDataComp::Tolerance { c.tolerance });
+            drawing({ { "a", polygonRun(c.b) } }), DrawDataComp::Tolerance { c.tolerance });
         EXPECT_EQ(diff.dataAdded->item.children.empty(), c.equal) << c.a << " " << c.b;
         EXPECT_EQ(diff.dataRemoved->item.children.empty(), c.equal) << c.a << " " << c.b;
     }
@@ -97,12 +96,13 @@ TEST(DrawDataCompTest, PathPensAndDuplicates)
     run.paths = { path, path };
     DrawData::Data one;
     one.paths = { path };
-    EXPECT_TRUE(DrawDataComp::compare(drawing({ { "a", run } }), drawing({ { "a", one } })).dataAdded->item.children.empty());
+    EXPECT_TRUE(
+        DrawDataComp::compare(drawing({ { "a", run } }), drawing({ { "a", one } })).dataAdded->item.children.empty());
 
     DrawData::Data wider = one;
     wider.paths[0].pen.setWidth(1.000001);
-    const Diff diff = DrawDataComp::compare(drawing({ { "a", one } }), drawing({ { "a", wider } }),
-                                            DrawDataComp::Tolerance { 1.0 });
+    const Diff diff = DrawDataComp::compare(
+        drawing({ { "a", one } }), drawing({ { "a", wider } }), DrawDataComp::Tolerance { 1.0 });
     EXPECT_EQ(diff.dataAdded->item.children.size(), 1u);
 
     MemLog log;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST(DrawDataJsonTest, EmptyDrawingAndFormats)
     DrawData::Data emptyRun;
     data->item.datas.push_back(emptyRun);
     EXPECT_EQ(text(DrawDataJson::toJson(data, false)),
-              R"({"a_name":"empty","a_viewport":[0,0,0,0],"item":{"a_name":"","children":[],"datas":[]},"states":{}})");
+        R"({"a_name":"empty","a_viewport":[0,0,0,0],"item":{"a_name":"","children":[],"datas":[]},"states":{}})");
     const std::string pretty = text(DrawDataJson::toJson(data, true));
     EXPECT_NE(pretty.find("\n  \"a_name\": \"empty\""), std::string::npos);
     EXPECT_EQ(pretty.back(), '\n');
@@ -72,7 +73,12 @@ TEST(DrawDataJsonTest, FixedPointNumbers)
         int written;
     };
     const Case cases[] = {
-        { 0.5, 500 }, { 1.001, 1000 }, { 0.0015, 1 }, { -0.0015, -1 }, { 3e9, INT_MAX }, { -3e9, INT_MIN },
+        { 0.5, 500 },
+        { 1.001, 1000 },
+        { 0.0015, 1 },
+        { -0.0015, -1 },
+        { 3e9, INT_MAX },
+        { -3e9, INT_MIN },
     };
     for (const Case& c : cases) {
         auto data = std::make_shared<DrawData>();
@@ -80,11 +86,13 @@ TEST(DrawDataJsonTest, FixedPointNumbers)
         const std::string json = text(DrawDataJson::toJson(data, false));
         EXPECT_NE(json.find("\"a_viewport\":[" + std::to_string(c.written) + ","), std::string::npos) << c.value;
     }
-    const DrawDataPtr rounded = read(R"({"a_viewport":[1500.6,0,0,0],"states":{"0":{"pen":{"style":2,"dashPattern":[1500.6,3000]}}}})");
+    const DrawDataPtr rounded
+        = read(R"({"a_viewport":[1500.6,0,0,0],"states":{"0":{"pen":{"style":2,"dashPattern":[1500.6,3000]}}}})");
     EXPECT_DOUBLE_EQ(rounded->viewport.x(), 1.501);
     EXPECT_EQ(rounded->states.at(0).pen.dashPattern(), (std::vector<double> { 1.5, 3 }));
     // Numbers past 32 bits are held at the ends of the range.
-    const DrawDataPtr huge = read(R"({"a_viewport":[1e300,-1e300,0,0],"item":{"datas":[{"state":1e20}]},"states":{"2147483647":{}}})");
+    const DrawDataPtr huge
+        = read(R"({"a_viewport":[1e300,-1e300,0,0],"item":{"datas":[{"state":1e20}]},"states":{"2147483647":{}}})");
     EXPECT_DOUBLE_EQ(huge->viewport.x(), INT_MAX / 1000.0);
     EXPECT_EQ(huge->item.datas.at(0).state, INT_MAX);
 }
@@ -128,6 +136,74 @@ TEST(DrawDataJsonTest, PensBrushesFontsAndColours)
     EXPECT_EQ(pen.capStyle(), 0);
     EXPECT_EQ(pen.width(), 0.0);
     EXPECT_FALSE(pen.color().isValid());
+}
+
+TEST(DrawDataJsonTest, StateRoundTrips)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(DrawData::State&)> change;
+    };
+    const Case cases[] = {
+        { "defaults", [](DrawData::State&) {} },
+        { "translucent colours",
+            [](DrawData::State& s) {
+                s.pen.setColor(Color("#40FF8000"));
+                s.brush.setColor(Color("#01020304"));
+            } },
+        { "invalid colours",
+            [](DrawData::State& s) {
+                s.pen.setColor(Color());
+                s.brush.setColor(Color());
+            } },
+        { "no pen, no brush",
+            [](DrawData::State& s) {
+                s.pen.setStyle(NoPen);
+                s.brush.setStyle(NoBrush);
+            } },
+        { "custom dashes",
+            [](DrawData::State& s) {
+                s.pen.setDashPattern({ 0.5, 1.25 });
+                s.pen.setWidth(2.75);
+            } },
+        { "caps and joins",
+            [](DrawData::State& s) {
+                s.pen.setCapStyle(RoundCap);
+                s.pen.setJoinStyle(MiterJoin);
+            } },
+        { "font",
+            [](DrawData::State& s) {
+                s.font = Font(String("Noto Sans"), 5);
+                s.font.setPointSizeF(10.5);
+                s.font.setWeight(63);
+                s.font.setItalic(true);
+                s.font.setHinting(2);
+                s.font.setNoFontMerging(true);
+            } },
+        { "transform", [](DrawData::State& s) { s.transform = Transform(2, 0.5, 0.001, -0.25, 3, 0, 12.5, -7, 1); } },
+        { "antialiasing and composition",
+            [](DrawData::State& s) {
+                s.isAntialiasing = true;
+                s.compositionMode = CompositionMode::HardLight;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = std::make_shared<DrawData>();
+        DrawData::State st;
+        c.change(st);
+        data->states[0] = st;
+        const DrawDataPtr back = read(text(DrawDataJson::toJson(data, true)));
+        const DrawData::State& r = back->states.at(0);
+        EXPECT_TRUE(r.pen == st.pen);
+        EXPECT_TRUE(r.brush == st.brush);
+        EXPECT_TRUE(r.font == st.font);
+        EXPECT_EQ(r.font.type(), st.font.type());
+        EXPECT_TRUE(r.transform == st.transform);
+        EXPECT_EQ(r.isAntialiasing, st.isAntialiasing);
+        EXPECT_EQ(r.compositionMode, st.compositionMode);
+    }
 }
 
 TEST(DrawDataJsonTest, NonFiniteNumbersAreWrittenNotThrown)
@@ -191,10 +267,10 @@ TEST(DrawDataJsonTest, BadInputIsLoggedOrRefusedNeverThrown)
     const Case cases[] = {
         { "[]", true, "arr.size() == 4" },
         { R"({"states":{"0":{"transform":[1,2,3,4,5,6,7,8]}}})", true, "arr.size() == 9" },
-        { R"({"item":{"datas":[{"state":0,"paths":[{"path":{"elements":[[3,0,0],[1,2]]}}]}]},"states":{"0":{}}})",
-          true, "elArr.size() == 3" },
+        { R"({"item":{"datas":[{"state":0,"paths":[{"path":{"elements":[[3,0,0],[1,2]]}}]}]},"states":{"0":{}}})", true,
+            "elArr.size() == 3" },
         { R"({"item":{"datas":[{"state":0,"polygons":[{"polygon":[[1],[1,2,3],"x"]}]}]},"states":{"0":{}}})", true,
-          "arr.size() == 2" },
+            "arr.size() == 2" },
         { R"({"item":{"datas":[{"state":7}]},"states":{"0":{}}})", false, "does not hold: 7" },
         { R"({"item":{"children":[{"datas":[{"state":-1}]}]},"states":{"x":{}}})", false, "not a 32-bit decimal" },
         { R"({"states":{"99999999999":{}}})", true, "not a 32-bit decimal" },

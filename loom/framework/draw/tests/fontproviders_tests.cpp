@@ -105,7 +105,7 @@ TEST_F(FontProvidersTest, EngineProviderDispatcherAndMetrics)
     EXPECT_NE(engineProvider->ascent(f), qtProvider->ascent(f));
     // A surrogate pair reaches the engine as one character: one placeholder advance, not two.
     EXPECT_DOUBLE_EQ(engineProvider->horizontalAdvance(f, String::fromUcs4(U'\U0010FFFD')),
-                     engineProvider->horizontalAdvance(f, U'\U0010FFFD'));
+        engineProvider->horizontalAdvance(f, U'\U0010FFFD'));
 
     FontProviderDispatcher dispatcher(engineProvider, qtProvider);
     EXPECT_EQ(dispatcher.ascent(f), engineProvider->ascent(f));

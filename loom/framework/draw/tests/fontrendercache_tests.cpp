@@ -47,12 +47,28 @@ protected:
 
 TEST_F(FontRenderCacheTest, Names)
 {
-    EXPECT_EQ(FontRenderCache::cacheKey(sans(), 36), "Sans_36_0_1_200");
+    struct Case
+    {
+        FaceKey key;
+        glyph_idx_t glyph;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { sans(), 36, "Sans_36_0_1_200" },
+        { FaceKey { FontDataKey { String("DejaVu Sans"), true, false }, 5, -3 }, 4294967295u,
+            "DejaVu Sans_4294967295_1_0_-3" },
+        { sans("a.b/c"), 0, "a%2Eb%2Fc_0_0_1_200" },
+        { sans("50%"), 1, "50%25_1_0_1_200" },
+        { sans("\xc3\xa9t\xc3\xa9"), 2, "\xc3\xa9t\xc3\xa9_2_0_1_200" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FontRenderCache::cacheKey(c.key, c.glyph), c.expected);
+    }
     EXPECT_EQ(FontRenderCache::formatNumber(1.5), "1.50000000000000000e+00");
     EXPECT_EQ(FontRenderCache::formatNumber(-0.25), "-2.50000000000000000e-01");
     EXPECT_EQ(FontRenderCache::fileName(sans(), 36, image("x")),
-              "Sans_36_0_1_200_[4|2|1.50000000000000000e+00|-2.50000000000000000e-01|1.00000000000000000e+01|"
-              "2.00000000000000000e+01|5.00000000000000000e-01].sdf");
+        "Sans_36_0_1_200_[4|2|1.50000000000000000e+00|-2.50000000000000000e-01|1.00000000000000000e+01|"
+        "2.00000000000000000e+01|5.00000000000000000e-01].sdf");
     // A family never leads out of the folder or into the name's own syntax.
     const std::string escaped = FontRenderCache::fileName(sans("../../etc/x[1]|y"), 1, image("x"));
     EXPECT_EQ(escaped.find('/'), std::string::npos);

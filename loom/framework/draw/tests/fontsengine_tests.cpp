@@ -152,8 +152,12 @@ TEST_F(FontsEngineTest, RequestKeys)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        { 12, -1, 0, 200, 3 }, { -1, -1, 1, 100, 3 }, { -1, 20, 4, 20, 4 }, { nan, -1, 5, 100, 5 },
-        { 0.01, -1, 3, 100, 3 }, { 1e300, -1, 3, 65536, 3 },
+        { 12, -1, 0, 200, 3 },
+        { -1, -1, 1, 100, 3 },
+        { -1, 20, 4, 20, 4 },
+        { nan, -1, 5, 100, 5 },
+        { 0.01, -1, 3, 100, 3 },
+        { 1e300, -1, 3, 65536, 3 },
     };
     for (const Case& c : cases) {
         Font f(String("Liga"), c.type);

@@ -108,7 +108,7 @@ TEST(PainterPathTest, CurvesForArcTable)
         { 0, -90, 3, PointF(100, 25), PointF(50, 50) },
         { 0, 90, 3, PointF(100, 25), PointF(50, 0) },
         { 45, 360, 15, PointF(50 + 50 * std::cos(M_PI / 4), 25 - 25 * std::sin(M_PI / 4)),
-          PointF(50 + 50 * std::cos(M_PI / 4), 25 - 25 * std::sin(M_PI / 4)) },
+            PointF(50 + 50 * std::cos(M_PI / 4), 25 - 25 * std::sin(M_PI / 4)) },
         { 90, 180, 6, PointF(50, 0), PointF(50, 50) },
         { 30, 0, 0, PointF(50 + 50 * std::cos(M_PI / 6), 25 - 25 * std::sin(M_PI / 6)), PointF() },
     };

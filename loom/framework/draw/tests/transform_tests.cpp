@@ -35,18 +35,17 @@ TEST(TransformTest, OperationsByType)
     const Case cases[] = {
         { "identity", Transform(), Transform::TxNone, PointF(1, 1), PointF(1, 1) },
         { "zero translation", build([](Transform& t) { t.translate(0, 0); }), Transform::TxNone, PointF(1, 1),
-          PointF(1, 1) },
+            PointF(1, 1) },
         { "translation", build([](Transform& t) { t.translate(5, 0); }), Transform::TxTranslate, PointF(1, 1),
-          PointF(6, 1) },
+            PointF(6, 1) },
         { "scale then translate", build([](Transform& t) { t.scale(2, 3).translate(1, 1); }), Transform::TxScale,
-          PointF(0, 0), PointF(2, 3) },
+            PointF(0, 0), PointF(2, 3) },
         { "rotate 90", build([](Transform& t) { t.rotate(90); }), Transform::TxRotate, PointF(1, 0), PointF(0, 1) },
         { "rotate 360", build([](Transform& t) { t.rotate(360); }), Transform::TxNone, PointF(1, 0), PointF(1, 0) },
         { "shear", build([](Transform& t) { t.shear(1, 0); }), Transform::TxShear, PointF(0, 1), PointF(1, 1) },
-        { "projective", Transform(1, 0, 0.5, 0, 1, 0, 0, 0, 1), Transform::TxProject, PointF(2, 0),
-          PointF(1, 0) },
-        { "set matrix scale", build([](Transform& t) { t.setMatrix(2, 0, 0, 0, 2, 0, 0, 0, 1); }),
-          Transform::TxScale, PointF(1, 1), PointF(2, 2) },
+        { "projective", Transform(1, 0, 0.5, 0, 1, 0, 0, 0, 1), Transform::TxProject, PointF(2, 0), PointF(1, 0) },
+        { "set matrix scale", build([](Transform& t) { t.setMatrix(2, 0, 0, 0, 2, 0, 0, 0, 1); }), Transform::TxScale,
+            PointF(1, 1), PointF(2, 2) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,8 +93,7 @@ TEST(TransformTest, CombineInvertAndMapRect)
     Transform mirror;
     mirror.scale(-1, 1);
     EXPECT_EQ(mirror.mapRect(RectF(0, 0, 10, 10)), RectF(-10, 0, 10, 10));
-    EXPECT_EQ(rot.mapRect(RectF(0, 0, 10, 10)),
-              RectF::fromQRectF(rot.toQTransform().mapRect(QRectF(0, 0, 10, 10))));
+    EXPECT_EQ(rot.mapRect(RectF(0, 0, 10, 10)), RectF::fromQRectF(rot.toQTransform().mapRect(QRectF(0, 0, 10, 10))));
     EXPECT_EQ(Transform::fromQTransform(proj.toQTransform()), proj);
 
     PainterPath path;

@@ -32,7 +32,7 @@ void applyState(IPaintProvider* provider, const DrawData::State& st, const Color
 }
 
 void paintItem(IPaintProvider* provider, const DrawData::Item& item, const std::map<int, DrawData::State>& states,
-               const Color& overlay)
+    const Color& overlay)
 {
     for (const DrawData::Data& data : item.datas) {
         auto it = states.find(data.state);
@@ -88,7 +88,8 @@ void paintItem(IPaintProvider* provider, const DrawData::Item& item, const std::
 
 void draw::paintData(Painter* painter, const DrawDataPtr& data, const Color& overlay)
 {
-    IF_ASSERT_FAILED(painter && data) {
+    IF_ASSERT_FAILED(painter && data)
+    {
         return;
     }
     const IPaintProviderPtr provider = painter->provider();

@@ -61,7 +61,7 @@ bool Font::operator==(const Font& o) const
         }
     }
     return isFuzzyEqual(m_pointSizeF, o.m_pointSizeF) && m_weight == o.m_weight && m_style == o.m_style
-           && m_noFontMerging == o.m_noFontMerging && m_hinting == o.m_hinting;
+        && m_noFontMerging == o.m_noFontMerging && m_hinting == o.m_hinting;
 }
 
 QFont Font::toQFont() const
@@ -118,14 +118,14 @@ Pixmap Pixmap::fromQPixmap(const QPixmap& qpixmap)
     buffer.open(QIODevice::WriteOnly);
     qpixmap.save(&buffer, "PNG");
     Pixmap pm(Size(qpixmap.width(), qpixmap.height()),
-              ByteArray(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
+        ByteArray(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
     return pm;
 }
 
 QPen draw::toQPen(const Pen& pen)
 {
     QPen qpen(QBrush(pen.color().toQColor()), pen.width(), static_cast<Qt::PenStyle>(pen.style()),
-              static_cast<Qt::PenCapStyle>(pen.capStyle()), static_cast<Qt::PenJoinStyle>(pen.joinStyle()));
+        static_cast<Qt::PenCapStyle>(pen.capStyle()), static_cast<Qt::PenJoinStyle>(pen.joinStyle()));
     const std::vector<double>& dashes = pen.ownDashPattern();
     if (!dashes.empty() && pen.style() == CustomDashLine) {
         qpen.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));

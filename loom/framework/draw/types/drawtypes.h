@@ -94,7 +94,7 @@ public:
     bool operator==(const Pen& o) const
     {
         return m_color == o.m_color && m_width == o.m_width && m_style == o.m_style && m_capStyle == o.m_capStyle
-               && m_joinStyle == o.m_joinStyle && m_dashPattern == o.m_dashPattern;
+            && m_joinStyle == o.m_joinStyle && m_dashPattern == o.m_dashPattern;
     }
 
 private:

@@ -136,12 +136,12 @@ double tForArcAngle(double angle)
     double tc = angle / 90;
     for (int i = 0; i < 2; ++i) {
         tc -= (((2 - 3 * KAPPA) * tc + 3 * (KAPPA - 1)) * tc * tc + 1 - c)
-              / (((6 - 9 * KAPPA) * tc + 6 * (KAPPA - 1)) * tc);
+            / (((6 - 9 * KAPPA) * tc + 6 * (KAPPA - 1)) * tc);
     }
     double ts = tc;
     for (int i = 0; i < 2; ++i) {
         ts -= ((((3 * KAPPA - 2) * ts - 6 * KAPPA + 3) * ts + 3 * KAPPA) * ts - s)
-              / (((9 * KAPPA - 6) * ts + 12 * KAPPA - 6) * ts + 3 * KAPPA);
+            / (((9 * KAPPA - 6) * ts + 12 * KAPPA - 6) * ts + 3 * KAPPA);
     }
     return (tc + ts) / 2;
 }
@@ -576,7 +576,7 @@ void PainterPath::computeBounds() const
             }
             const Element& p = m_elements[i - 1];
             const Bezier b { p.x, p.y, e.x, e.y, m_elements[i + 1].x, m_elements[i + 1].y, m_elements[i + 2].x,
-                             m_elements[i + 2].y };
+                m_elements[i + 2].y };
             b.extendBounds(minX, minY, maxX, maxY);
             i += 2;
             break;
@@ -602,7 +602,8 @@ QPainterPath PainterPath::toQPainterPath(const PainterPath& path)
             qpath.lineTo(e.x, e.y);
             break;
         case CurveToElement:
-            IF_ASSERT_FAILED(curveEls.empty()) {
+            IF_ASSERT_FAILED(curveEls.empty())
+            {
                 break;
             }
             curveEls.push_back(e);

@@ -21,8 +21,8 @@ Transform::Transform(double m11, double m12, double m21, double m22, double dx, 
     , m_dirty(TxShear)
 { }
 
-Transform::Transform(double m11, double m12, double m13, double m21, double m22, double m23, double dx, double dy,
-                     double m33)
+Transform::Transform(
+    double m11, double m12, double m13, double m21, double m22, double m23, double dx, double dy, double m33)
     : m_m11(m11)
     , m_m12(m12)
     , m_m21(m21)
@@ -35,8 +35,8 @@ Transform::Transform(double m11, double m12, double m13, double m21, double m22,
     , m_dirty(TxProject)
 { }
 
-void Transform::setMatrix(double m11, double m12, double m13, double m21, double m22, double m23, double dx,
-                          double dy, double m33)
+void Transform::setMatrix(
+    double m11, double m12, double m13, double m21, double m22, double m23, double dx, double dy, double m33)
 {
     m_m11 = m11;
     m_m12 = m12;
@@ -140,7 +140,7 @@ Transform Transform::inverted() const
     }
     default: {
         const double det = m_m11 * (m_m22 * m_m33 - m_m23 * m_dy) - m_m21 * (m_m12 * m_m33 - m_m13 * m_dy)
-                           + m_dx * (m_m12 * m_m23 - m_m13 * m_m22);
+            + m_dx * (m_m12 * m_m23 - m_m13 * m_m22);
         invertible = !isFuzzyNull(det);
         if (invertible) {
             inv = adjoint();
@@ -398,7 +398,7 @@ Transform& Transform::operator*=(const Transform& o)
 bool Transform::operator==(const Transform& o) const
 {
     return m_m11 == o.m_m11 && m_m12 == o.m_m12 && m_m13 == o.m_m13 && m_m21 == o.m_m21 && m_m22 == o.m_m22
-           && m_m23 == o.m_m23 && m_dx == o.m_dx && m_dy == o.m_dy && m_m33 == o.m_m33;
+        && m_m23 == o.m_m23 && m_dx == o.m_dx && m_dy == o.m_dy && m_m33 == o.m_m33;
 }
 
 PointF Transform::map(const PointF& p) const
@@ -462,13 +462,13 @@ RectF Transform::mapRect(const RectF& r) const
     }
     if (t == TxProject
         && std::min(m_m13 * r.left(), m_m13 * r.right()) + std::min(m_m23 * r.top(), m_m23 * r.bottom()) + m_m33
-               < NEAR_CLIP) {
+            < NEAR_CLIP) {
         PainterPath path;
         path.addRect(r);
         return map(path).boundingRect();
     }
     const PointF corners[4] = { mapNearPlane(r.left(), r.top()), mapNearPlane(r.right(), r.top()),
-                                mapNearPlane(r.right(), r.bottom()), mapNearPlane(r.left(), r.bottom()) };
+        mapNearPlane(r.right(), r.bottom()), mapNearPlane(r.left(), r.bottom()) };
     double minX = corners[0].x();
     double maxX = minX;
     double minY = corners[0].y();

@@ -23,11 +23,10 @@ public:
 
     Transform() = default;
     Transform(double m11, double m12, double m21, double m22, double dx, double dy);
-    Transform(double m11, double m12, double m13, double m21, double m22, double m23, double dx, double dy,
-              double m33);
+    Transform(double m11, double m12, double m13, double m21, double m22, double m23, double dx, double dy, double m33);
 
-    void setMatrix(double m11, double m12, double m13, double m21, double m22, double m23, double dx, double dy,
-                   double m33);
+    void setMatrix(
+        double m11, double m12, double m13, double m21, double m22, double m23, double dx, double dy, double m33);
     void reset() { *this = Transform(); }
 
     double m11() const { return m_m11; }

@@ -64,7 +64,7 @@ struct Compare
     bool rect(const RectF& a, const RectF& b) const
     {
         return value(a.x(), b.x()) && value(a.y(), b.y()) && value(a.width(), b.width())
-               && value(a.height(), b.height());
+            && value(a.height(), b.height());
     }
 
     bool equal(const DrawData::Path& a, const DrawData::Path& b) const
@@ -80,8 +80,8 @@ struct Compare
             }
         }
         return a.pen.style() == b.pen.style() && isFuzzyEqual(a.pen.width(), b.pen.width())
-               && a.pen.color() == b.pen.color() && a.brush.style() == b.brush.style()
-               && a.brush.color() == b.brush.color();
+            && a.pen.color() == b.pen.color() && a.brush.style() == b.brush.style()
+            && a.brush.color() == b.brush.color();
     }
 
     bool equal(const DrawData::Polygon& a, const DrawData::Polygon& b) const
@@ -100,7 +100,7 @@ struct Compare
     bool equal(const DrawData::Text& a, const DrawData::Text& b) const
     {
         return a.mode == b.mode && rect(a.rect, b.rect) && a.alignment == b.alignment && a.textFlags == b.textFlags
-               && a.text == b.text;
+            && a.text == b.text;
     }
 
     bool equal(const DrawData::Pixmap& a, const DrawData::Pixmap& b) const
@@ -215,10 +215,12 @@ DrawDataPtr build(const DrawData& frame, const Entries& entries)
 
 Diff DrawDataComp::compare(const DrawDataPtr& data, const DrawDataPtr& origin, Tolerance tolerance)
 {
-    IF_ASSERT_FAILED(data) {
+    IF_ASSERT_FAILED(data)
+    {
         return Diff();
     }
-    IF_ASSERT_FAILED(origin) {
+    IF_ASSERT_FAILED(origin)
+    {
         return Diff();
     }
     Entries dataEntries;

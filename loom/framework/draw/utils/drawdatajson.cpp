@@ -326,7 +326,8 @@ ByteArray serialize(const Node& root, bool prettify)
 void fromArr(const Node& n, PointF& p)
 {
     const Node::Array& arr = arrayOf(n);
-    IF_ASSERT_FAILED(arr.size() == 2) {
+    IF_ASSERT_FAILED(arr.size() == 2)
+    {
         return;
     }
     p = PointF(fixedOf(arr[0]), fixedOf(arr[1]));
@@ -335,7 +336,8 @@ void fromArr(const Node& n, PointF& p)
 void fromArr(const Node& n, RectF& r)
 {
     const Node::Array& arr = arrayOf(n);
-    IF_ASSERT_FAILED(arr.size() == 4) {
+    IF_ASSERT_FAILED(arr.size() == 4)
+    {
         return;
     }
     r = RectF(fixedOf(arr[0]), fixedOf(arr[1]), fixedOf(arr[2]), fixedOf(arr[3]));
@@ -344,7 +346,8 @@ void fromArr(const Node& n, RectF& r)
 void fromArr(const Node& n, Size& s)
 {
     const Node::Array& arr = arrayOf(n);
-    IF_ASSERT_FAILED(arr.size() == 2) {
+    IF_ASSERT_FAILED(arr.size() == 2)
+    {
         return;
     }
     s = Size(intOf(arr[0]), intOf(arr[1]));
@@ -353,11 +356,12 @@ void fromArr(const Node& n, Size& s)
 void fromArr(const Node& n, Transform& t)
 {
     const Node::Array& arr = arrayOf(n);
-    IF_ASSERT_FAILED(arr.size() == 9) {
+    IF_ASSERT_FAILED(arr.size() == 9)
+    {
         return;
     }
-    t = Transform(fixedOf(arr[0]), fixedOf(arr[1]), fixedOf(arr[2]), fixedOf(arr[3]), fixedOf(arr[4]),
-                  fixedOf(arr[5]), fixedOf(arr[6]), fixedOf(arr[7]), fixedOf(arr[8]));
+    t = Transform(fixedOf(arr[0]), fixedOf(arr[1]), fixedOf(arr[2]), fixedOf(arr[3]), fixedOf(arr[4]), fixedOf(arr[5]),
+        fixedOf(arr[6]), fixedOf(arr[7]), fixedOf(arr[8]));
 }
 
 void fromObj(const Node& obj, Pen& pen)
@@ -398,7 +402,8 @@ void fromObj(const Node& obj, PainterPath& path)
     std::vector<PointF> curveEls;
     for (const Node& el : arrayOf(member(obj, "elements"))) {
         const Node::Array& elArr = arrayOf(el);
-        IF_ASSERT_FAILED(elArr.size() == 3) {
+        IF_ASSERT_FAILED(elArr.size() == 3)
+        {
             continue;
         }
         const int type = intOf(elArr[0]);
@@ -411,7 +416,8 @@ void fromObj(const Node& obj, PainterPath& path)
             path.lineTo(p);
             break;
         case PainterPath::CurveToElement:
-            IF_ASSERT_FAILED(curveEls.empty()) {
+            IF_ASSERT_FAILED(curveEls.empty())
+            {
                 break;
             }
             curveEls.push_back(p);
@@ -617,7 +623,8 @@ bool parse(const ByteArray& json, JsonDoc& doc, std::string& err)
 
 ByteArray DrawDataJson::toJson(const DrawDataPtr& data, bool prettify)
 {
-    IF_ASSERT_FAILED(data) {
+    IF_ASSERT_FAILED(data)
+    {
         return ByteArray();
     }
     return serialize(drawingObj(*data), prettify);
@@ -641,7 +648,8 @@ RetVal<DrawDataPtr> DrawDataJson::fromJson(const ByteArray& json)
 
 ByteArray DrawDataJson::diffToJson(const Diff& diff)
 {
-    IF_ASSERT_FAILED(diff.dataAdded && diff.dataRemoved) {
+    IF_ASSERT_FAILED(diff.dataAdded && diff.dataRemoved)
+    {
         return ByteArray();
     }
     Node root(Node::ObjectKind);
@@ -660,7 +668,8 @@ RetVal<Diff> DrawDataJson::diffFromJson(const ByteArray& json)
     }
     const Node& root = doc.data() ? static_cast<const Node&>(*doc.data()) : nullNode();
     const std::string& type = stringOf(member(root, "type"));
-    IF_ASSERT_FAILED(type == "diff") {
+    IF_ASSERT_FAILED(type == "diff")
+    {
         return RetVal<Diff>::make_ret(Ret(static_cast<int>(Ret::Code::UnknownError), std::string()));
     }
     Diff diff;

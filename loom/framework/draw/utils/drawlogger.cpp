@@ -17,7 +17,8 @@ void DrawObjectsLogger::beginObject(const std::string& name)
 
 void DrawObjectsLogger::endObject()
 {
-    IF_ASSERT_FAILED(!m_objects.empty()) {
+    IF_ASSERT_FAILED(!m_objects.empty())
+    {
         return;
     }
     const std::string indent(m_objects.size(), ' ');

@@ -162,7 +162,7 @@ public:
     bool operator==(const RectF& o) const
     {
         return isPointCoordEqual(m_x, o.m_x) && isPointCoordEqual(m_y, o.m_y) && isPointCoordEqual(m_w, o.m_w)
-               && isPointCoordEqual(m_h, o.m_h);
+            && isPointCoordEqual(m_h, o.m_h);
     }
     bool operator!=(const RectF& o) const { return !operator==(o); }
 
