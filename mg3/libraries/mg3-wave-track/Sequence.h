@@ -106,6 +106,9 @@ public:
     const BlockArray& GetBlockArray() const { return mBlock; }
     constSamplePtr GetAppendBuffer() const { return mAppendBuffer.ptr(); }
     size_t GetAppendBufferLen() const { return mAppendBufferLen; }
+    //! Takes a copy of the other's waiting samples (same stored format), as a snapshot that a
+    //! failed edit can go back to
+    void CopyAppendBuffer(const Sequence& other);
     bool GetErrorOpening() const { return mErrorOpening; }
 
     size_t GetMaxBlockSize() const { return mMaxSamples; }

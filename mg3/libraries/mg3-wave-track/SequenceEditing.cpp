@@ -67,6 +67,16 @@ bool Sequence::Append(
     }
 }
 
+void Sequence::CopyAppendBuffer(const Sequence& other)
+{
+    if (other.mAppendBufferLen == 0 || other.mSampleFormats.Stored() != mSampleFormats.Stored())
+        return;
+    mAppendBuffer.Allocate(std::max(mMaxSamples, other.mAppendBufferLen), mSampleFormats.Stored());
+    memcpy(mAppendBuffer.ptr(), other.mAppendBuffer.ptr(), other.mAppendBufferLen * SAMPLE_SIZE(mSampleFormats.Stored()));
+    mAppendBufferLen = other.mAppendBufferLen;
+    mAppendEffectiveFormat = other.mAppendEffectiveFormat;
+}
+
 void Sequence::Flush()
 {
     if (mAppendBufferLen == 0)

@@ -620,8 +620,11 @@ WaveClip::Transaction::Transaction(WaveClip& clip)
     , mTrimRight(clip.mTrimRight)
 {
     sequences.reserve(clip.mSequences.size());
-    for (const auto& sequence : clip.mSequences)
+    for (const auto& sequence : clip.mSequences) {
         sequences.push_back(std::make_shared<Sequence>(*sequence, sequence->GetFactory()));
+        // Samples still waiting to become blocks are part of what a failed edit must give back
+        sequences.back()->CopyAppendBuffer(*sequence);
+    }
 }
 
 WaveClip::Transaction::~Transaction()

@@ -383,3 +383,22 @@ TEST_F(WaveClipTest, AStrongInvariantIsRepairedBeforeEdits)
     EXPECT_TRUE(clip->CheckStrongInvariants());
     EXPECT_EQ(clip->GetSequence(1)->GetNumSamples(), 160);
 }
+
+TEST_F(WaveClipTest, AFailedAppendKeepsTheSamplesWaitingInTheBuffers)
+{
+    auto failing = FailingSampleBlockFactory::Make();
+    auto clip = std::make_shared<WaveClip>(2, failing, floatSample, 1000);
+    const auto first = GridRamp(1000), second = GridRamp(300000, 7);
+    const constSamplePtr a[] = { AsSamples(first), AsSamples(first) };
+    clip->Append(a, floatSample, first.size(), 1, floatSample);
+    ASSERT_EQ(clip->GetAppendBufferLen(1), 1000u);
+    // The second channel's block cannot be made: both channels go back as they were
+    failing->FailCreateAfter(2);
+    const constSamplePtr b[] = { AsSamples(second), AsSamples(second) };
+    EXPECT_THROW(clip->Append(b, floatSample, second.size(), 1, floatSample), SimulatedStorageFailure);
+    EXPECT_EQ(clip->GetAppendBufferLen(0), 1000u);
+    EXPECT_EQ(clip->GetAppendBufferLen(1), 1000u);
+    clip->Flush();
+    EXPECT_EQ(Audible(*clip, 0), first);
+    EXPECT_EQ(Audible(*clip, 1), first);
+}
