@@ -1,0 +1,46 @@
+#include "AlsaTestDevices.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+AlsaTestDevices::AlsaTestDevices()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "mg-alsa-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary home folder");
+    mHome = pattern;
+    mOutput = mHome + "/played.raw";
+
+    // The plug fixes the format the file sees, so the file holds plain raw 16-bit frames
+    // whatever the stream asked for; "null" below it takes anything.
+    std::ofstream rc(mHome + "/.asoundrc");
+    rc << "pcm." << nullDevice << " {\n"
+       << "    type null\n"
+       << "    hint { show on description \"Marigold test null device\" }\n"
+       << "}\n"
+       << "pcm." << fileDevice << " {\n"
+       << "    type plug\n"
+       << "    slave { pcm mg_file_raw format S16_LE rate " << rate << " channels " << channels << " }\n"
+       << "    hint { show on description \"Marigold test file device\" }\n"
+       << "}\n"
+       << "pcm.mg_file_raw {\n"
+       << "    type file\n"
+       << "    slave.pcm \"null\"\n"
+       << "    file \"" << mOutput << "\"\n"
+       << "    format raw\n"
+       << "}\n";
+    rc.close();
+    ::setenv("HOME", mHome.c_str(), 1);
+}
+
+AlsaTestDevices::~AlsaTestDevices()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(mHome, ignored);
+}
+
+} // namespace testsupport

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+//! ALSA devices that need no sound card: "mg_null" discards, "mg_file" writes raw frames to a file
+/*!
+ Makes a temporary home folder whose .asoundrc defines the two PCMs and points HOME at it, so
+ that ALSA and PortAudio started afterwards in this process see them. Meant for a child process
+ (a death-test style EXPECT_EXIT body): HOME stays changed until the process ends. The devices
+ run unpaced, far faster than real time, so nothing timed can be tested on them.
+ */
+class AlsaTestDevices
+{
+public:
+    static constexpr const char* nullDevice = "mg_null";
+    static constexpr const char* fileDevice = "mg_file";
+    static constexpr int channels = 2;
+    static constexpr int rate = 48000;
+
+    AlsaTestDevices();
+    ~AlsaTestDevices();
+    AlsaTestDevices(const AlsaTestDevices&) = delete;
+    AlsaTestDevices& operator=(const AlsaTestDevices&) = delete;
+
+    const std::string& Home() const { return mHome; }
+    //! Where "mg_file" writes interleaved 16-bit little-endian stereo frames at 48 kHz
+    const std::string& OutputFile() const { return mOutput; }
+
+private:
+    std::string mHome;
+    std::string mOutput;
+};
+
+} // namespace testsupport
