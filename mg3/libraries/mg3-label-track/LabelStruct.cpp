@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include <wx/textbuf.h>
 
@@ -267,8 +269,11 @@ void LabelStruct::WriteToTextFile(wxTextBuffer& file, LabelFileFormat format, in
     }
 
     const bool webVtt = format == LabelFileFormat::WebVTT;
-    file.AddLine(wxString::Format(wxT("%d"), index + 1));
-    file.AddLine(FormatCueTime(region.Start(), webVtt) + wxT(" --> ") + FormatCueTime(region.End(), webVtt));
+    file.AddLine(wxString(std::to_wstring(index + 1)));
+    wxString timing = FormatCueTime(region.Start(), webVtt);
+    timing += wxT(" --> ");
+    timing += FormatCueTime(region.End(), webVtt);
+    file.AddLine(timing);
     AddTitleLines(file, title, webVtt);
     file.AddLine(wxString {});
 }
@@ -294,12 +299,25 @@ wxString FormatCueTime(double seconds, bool webVtt)
         seconds = 0;
     seconds = std::min(seconds, MaxCueSeconds);
     const auto total = static_cast<long long>(std::llround(seconds * 1000.0));
-    const long long hours = total / 3600000;
-    const int minutes = static_cast<int>(total / 60000 % 60);
-    const int wholeSeconds = static_cast<int>(total / 1000 % 60);
-    const int milliseconds = static_cast<int>(total % 1000);
-    return wxString::Format(
-        wxT("%02lld:%02d:%02d%c%03d"), hours, minutes, wholeSeconds, webVtt ? L'.' : L',', milliseconds);
+    // Written by hand: a label file holds one per cue edge, and printf-style formatting of wide
+    // strings costs more than the rest of the export
+    wchar_t text[32];
+    wchar_t* end = text + std::size(text);
+    wchar_t* p = end;
+    const auto put = [&p](long long value, int width) {
+        for (int i = 0; i < width || value > 0; ++i) {
+            *--p = static_cast<wchar_t>(L'0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(total % 1000, 3);
+    *--p = webVtt ? L'.' : L',';
+    put(total / 1000 % 60, 2);
+    *--p = L':';
+    put(total / 60000 % 60, 2);
+    *--p = L':';
+    put(total / 3600000, 2);
+    return wxString(p, static_cast<size_t>(end - p));
 }
 
 double ParseCueTime(const wxString& text)
