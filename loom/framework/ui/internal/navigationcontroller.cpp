@@ -281,7 +281,19 @@ INavigationPanel* NavigationController::activePanel() const
 INavigationControl* NavigationController::activeControl() const
 {
     INavigationPanel* panel = activePanel();
-    return panel ? findActive(panel->controls()) : nullptr;
+    return panel ? activeControlOf(panel) : nullptr;
+}
+
+INavigationControl* NavigationController::activeControlOf(const INavigationPanel* panel) const
+{
+    // Panels can hold thousands of controls: the control found last is tried first. Membership is
+    // checked by address before the control is asked anything, so a destroyed one is never touched.
+    const auto& controls = panel->controls();
+    if (m_activeControlHint && controls.count(m_activeControlHint) && m_activeControlHint->active()) {
+        return m_activeControlHint;
+    }
+    m_activeControlHint = findActive(controls);
+    return m_activeControlHint;
 }
 
 INavigationSection* NavigationController::findSection(const std::string& section) const
@@ -355,6 +367,7 @@ void NavigationController::doActivateControl(INavigationControl* control)
         return;
     }
     control->setActive(true);
+    m_activeControlHint = control;
 }
 
 void NavigationController::doDeactivateControl(INavigationControl* control)
@@ -495,7 +508,7 @@ void NavigationController::onActiveRequested(INavigationSection* section, INavig
         if (!control) {
             control = firstEnabledOf(panel->controls());
         }
-        INavigationControl* activeCtrl = findActive(panel->controls());
+        INavigationControl* activeCtrl = activeControlOf(panel);
         if (activeCtrl && activeCtrl != control) {
             activeCtrl->setActive(false);
         }
@@ -611,7 +624,7 @@ void NavigationController::rememberControlToRestore(INavigationSection* section)
         return;
     }
     INavigationPanel* panel = findActive(section->panels());
-    INavigationControl* control = panel ? findActive(panel->controls()) : nullptr;
+    INavigationControl* control = panel ? activeControlOf(panel) : nullptr;
     if (control) {
         m_controlToRestore = control;
     }
@@ -824,7 +837,7 @@ void NavigationController::onArrow(INavigation::Event::Type type, MoveDirection 
     if (event->accepted) {
         return;
     }
-    if (INavigationControl* control = findActive(panel->controls())) {
+    if (INavigationControl* control = activeControlOf(panel)) {
         control->onEvent(event);
         if (event->accepted) {
             return;
@@ -866,7 +879,7 @@ void NavigationController::moveControl(MoveDirection direction, INavigationPanel
     const auto& controls = panel->controls();
     const Direction dir = panel->direction();
     const bool notBoth = dir != Direction::Both;
-    INavigationControl* active = findActive(controls);
+    INavigationControl* active = activeControlOf(panel);
     INavigationControl* target = nullptr;
 
     const auto near = [&controls](int column, int row, MoveDirection d) {
@@ -984,7 +997,7 @@ void NavigationController::goToNextRowControl()
         return;
     }
     INavigationControl* target = nullptr;
-    if (INavigationControl* active = findActive(panel->controls())) {
+    if (INavigationControl* active = activeControlOf(panel)) {
         doDeactivateControl(active);
         target = findNearEnabled(panel->controls(), Index { 0, active->index().row }, MoveDirection::Down);
     }
@@ -1004,7 +1017,7 @@ void NavigationController::goToPrevRowControl()
         return;
     }
     INavigationControl* target = nullptr;
-    if (INavigationControl* active = findActive(panel->controls())) {
+    if (INavigationControl* active = activeControlOf(panel)) {
         doDeactivateControl(active);
         target = findNearEnabled(panel->controls(), Index { 0, active->index().row }, MoveDirection::Up);
     }
@@ -1030,7 +1043,7 @@ void NavigationController::onTrigger()
     if (event->accepted) {
         return;
     }
-    INavigationControl* control = findActive(panel->controls());
+    INavigationControl* control = activeControlOf(panel);
     if (!control) {
         return;
     }
@@ -1059,7 +1072,7 @@ void NavigationController::onEscape()
     if (event->accepted) {
         return;
     }
-    INavigationControl* control = findActive(panel->controls());
+    INavigationControl* control = activeControlOf(panel);
     if (!control) {
         return;
     }
@@ -1133,7 +1146,7 @@ void NavigationController::resetNavigation()
         return;
     }
     if (INavigationPanel* panel = findActive(section->panels())) {
-        if (INavigationControl* control = findActive(panel->controls())) {
+        if (INavigationControl* control = activeControlOf(panel)) {
             control->setActive(false);
         }
         panel->setActive(false);

@@ -124,6 +124,8 @@ private:
     INavigationControl* takeControlToRestore();
     void onPrioritySectionDisabled(INavigationSection* section);
 
+    INavigationControl* activeControlOf(const INavigationPanel* panel) const;
+
     // The default control while it still exists.
     INavigationControl* defaultControl() const;
 
@@ -142,5 +144,6 @@ private:
     bool m_isHighlight = false;
     bool m_isResetOnMousePress = true;
     bool m_filterInstalled = false;
+    mutable INavigationControl* m_activeControlHint = nullptr;
 };
 } // namespace loom::ui

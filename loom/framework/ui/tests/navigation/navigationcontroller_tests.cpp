@@ -569,3 +569,25 @@ TEST_F(NavigationControllerTest, DumpPrintsTheTree)
                               "        control: C, index: [0,0], enabled: 1, active: 0\n"
                               "\n");
 }
+
+TEST_F(NavigationControllerTest, ActiveControlLeavingItsPanelIsNotFoundAgain)
+{
+    Section s("s", 0);
+    Panel p("p", 0, &s, Dir::Vertical);
+    Control a("a", -1, 0, &p);
+    auto b = std::make_unique<Control>("b", -1, 1, &p);
+    Control c("c", -1, 2, &p);
+    s.registerIn(nav.get());
+    ASSERT_TRUE(nav->requestActivateByName("s", "p", "b"));
+    nav->navigate(Nav::Down);
+    nav->navigate(Nav::Up);
+    ASSERT_EQ(nav->activeControl(), b.get());
+
+    b.reset(); // the active control goes away with its QML object
+    EXPECT_EQ(nav->activeControl(), nullptr);
+    nav->navigate(Nav::Down); // no active control: the first one
+    EXPECT_EQ(activeName(*nav), "a");
+    c.setActive(true); // made active behind the controller's back: still found
+    a.setActive(false);
+    EXPECT_EQ(nav->activeControl(), &c);
+}
