@@ -23,43 +23,34 @@ namespace {
 template<class T>
 T* findNearEnabled(const std::set<T*>& set, const Index& ei, MoveDirection direction)
 {
+    // Positions are compared before enabled() is asked: it is the dearer question (a panel asks its
+    // controls), and most elements are no candidates for a directional move.
     T* best = nullptr;
     for (T* v : set) {
-        if (!v->enabled()) {
-            continue;
-        }
         const Index& i = v->index();
+        bool better = false;
         switch (direction) {
         case MoveDirection::First:
-            if (!best || (i.row <= best->index().row && i.column <= best->index().column)) {
-                best = v;
-            }
+            better = !best || (i.row <= best->index().row && i.column <= best->index().column);
             break;
         case MoveDirection::Last:
-            if (!best || (i.row >= best->index().row && i.column >= best->index().column)) {
-                best = v;
-            }
+            better = !best || (i.row >= best->index().row && i.column >= best->index().column);
             break;
         case MoveDirection::Right:
-            if (i.row == ei.row && i.column > ei.column && (!best || i.column < best->index().column)) {
-                best = v;
-            }
+            better = i.row == ei.row && i.column > ei.column && (!best || i.column < best->index().column);
             break;
         case MoveDirection::Left:
-            if (i.row == ei.row && i.column < ei.column && (!best || i.column > best->index().column)) {
-                best = v;
-            }
+            better = i.row == ei.row && i.column < ei.column && (!best || i.column > best->index().column);
             break;
         case MoveDirection::Up:
-            if (i.column == ei.column && i.row < ei.row && (!best || i.row > best->index().row)) {
-                best = v;
-            }
+            better = i.column == ei.column && i.row < ei.row && (!best || i.row > best->index().row);
             break;
         case MoveDirection::Down:
-            if (i.column == ei.column && i.row > ei.row && (!best || i.row < best->index().row)) {
-                best = v;
-            }
+            better = i.column == ei.column && i.row > ei.row && (!best || i.row < best->index().row);
             break;
+        }
+        if (better && v->enabled()) {
+            best = v;
         }
     }
     return best;
