@@ -96,6 +96,9 @@ struct FontFaceFT::Data
     ByteArray fontBytes;
     FT_Face face = nullptr;
     hb_font_t* hbFont = nullptr;
+    // One shaping buffer for the face's life, emptied before each use: making one per call costs more than
+    // shaping a short label.
+    hb_buffer_t* hbBuffer = nullptr;
     mutable std::unordered_map<glyph_idx_t, GlyphMetrics> glyphMetrics;
     mutable std::unordered_map<glyph_idx_t, SymbolMetrics> symbolMetrics;
     f26dot6_t ascent = 0;
@@ -104,6 +107,9 @@ struct FontFaceFT::Data
 
     ~Data()
     {
+        if (hbBuffer) {
+            hb_buffer_destroy(hbBuffer);
+        }
         if (hbFont) {
             hb_font_destroy(hbFont);
         }
@@ -300,7 +306,11 @@ std::vector<GlyphPos> FontFaceFT::glyphs(const char32_t* text, int count) const
     if (!m_data->hbFont) {
         return result;
     }
-    hb_buffer_t* buffer = hb_buffer_create();
+    if (!m_data->hbBuffer) {
+        m_data->hbBuffer = hb_buffer_create();
+    }
+    hb_buffer_t* buffer = m_data->hbBuffer;
+    hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text), count, 0, -1);
     hb_buffer_set_direction(buffer, HB_DIRECTION_INVALID);
     hb_buffer_set_script(buffer, HB_SCRIPT_INVALID);
@@ -323,7 +333,6 @@ std::vector<GlyphPos> FontFaceFT::glyphs(const char32_t* text, int count) const
         }
         result.push_back(GlyphPos { glyph, advance });
     }
-    hb_buffer_destroy(buffer);
     return result;
 }
 
