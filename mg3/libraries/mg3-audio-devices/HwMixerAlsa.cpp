@@ -1,27 +1,33 @@
-#include <alsa/asoundlib.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "AlsaMixerSeam.h"
 #include "HwMixerLevels.h"
 #include "PortAudioSeam.h"
 #include "internal/HwMixerBackend.h"
 
 namespace {
 
+using Element = AlsaMixerApi::Element;
+
 constexpr int lastChannel = 30;
 
 struct AlsaControl
 {
-    snd_mixer_elem_t* element {};
+    Element* element {};
     // Where the level of this control is read and set; null for an enumerated source on a card
     // without a "Capture" element.
-    snd_mixer_elem_t* volumeElement {};
-    unsigned int index {};
+    Element* volumeElement {};
+    unsigned index {};
     int item { -1 };
     std::string name;
 };
+
+std::string ControlName(const std::string& name, unsigned index)
+{
+    return name + ":" + std::to_string(index);
+}
 
 class AlsaSide
 {
@@ -35,111 +41,81 @@ public:
     void Close()
     {
         mControls.clear();
-        if (mHandle)
-            snd_mixer_close(mHandle);
-        mHandle = nullptr;
+        if (mMixer)
+            AlsaMixerCalls().Close(mMixer);
+        mMixer = nullptr;
     }
 
-    bool IsOpen() const { return mHandle != nullptr; }
+    bool IsOpen() const { return mMixer != nullptr; }
     int Count() const { return static_cast<int>(mControls.size()); }
     const AlsaControl* Control(int i) const
     {
         return i >= 0 && i < Count() ? &mControls[static_cast<size_t>(i)] : nullptr;
     }
-    void HandleEvents()
+    void HandleEvents() const
     {
-        if (mHandle)
-            snd_mixer_handle_events(mHandle);
+        if (mMixer)
+            AlsaMixerCalls().HandleEvents(mMixer);
     }
-    snd_mixer_t* Handle() const { return mHandle; }
 
-    float GetVolume(snd_mixer_elem_t* element) const;
-    void SetVolume(snd_mixer_elem_t* element, float volume) const;
+    float GetVolume(Element* element) const;
+    void SetVolume(Element* element, float volume) const;
 
     int current { -1 };
 
 private:
-    int CountControls() const;
-    snd_mixer_elem_t* FindCaptureElement(unsigned int index) const;
+    bool IsControl(Element* element) const
+    {
+        auto& alsa = AlsaMixerCalls();
+        if (mPlayback)
+            return alsa.HasCommonVolume(element) || alsa.HasPlaybackVolume(element);
+        return alsa.HasCaptureVolume(element) || alsa.HasCaptureSwitch(element);
+    }
+    int CountControls(const std::vector<Element*>& elements) const;
 
     const bool mPlayback;
-    snd_mixer_t* mHandle {};
+    AlsaMixerApi::Mixer* mMixer {};
     std::vector<AlsaControl> mControls;
 };
 
-bool IsCaptureControl(snd_mixer_elem_t* element)
+int AlsaSide::CountControls(const std::vector<Element*>& elements) const
 {
-    return snd_mixer_selem_has_capture_volume(element) || snd_mixer_selem_has_capture_switch(element);
-}
-
-bool IsPlaybackControl(snd_mixer_elem_t* element)
-{
-    return snd_mixer_selem_has_common_volume(element) || snd_mixer_selem_has_playback_volume(element);
-}
-
-std::string ControlName(const char* name, unsigned int index)
-{
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "%s:%u", name ? name : "", index);
-    return buffer;
-}
-
-int AlsaSide::CountControls() const
-{
+    auto& alsa = AlsaMixerCalls();
     int count = 0;
-    for (auto element = snd_mixer_first_elem(mHandle); element; element = snd_mixer_elem_next(element)) {
-        if (mPlayback) {
-            count += IsPlaybackControl(element) ? 1 : 0;
-        } else if (IsCaptureControl(element)) {
+    for (auto element : elements) {
+        if (IsControl(element)) {
             ++count;
-        } else if (snd_mixer_selem_is_enum_capture(element)) {
-            const int items = snd_mixer_selem_get_enum_items(element);
+        } else if (!mPlayback && alsa.IsEnumCapture(element)) {
+            const int items = alsa.EnumItems(element);
             count += items > 0 ? items : 0;
         }
     }
     return count;
 }
 
-snd_mixer_elem_t* AlsaSide::FindCaptureElement(unsigned int index) const
-{
-    snd_mixer_selem_id_t* id;
-    snd_mixer_selem_id_alloca(&id);
-    snd_mixer_selem_id_set_name(id, "Capture");
-    snd_mixer_selem_id_set_index(id, index);
-    return snd_mixer_find_selem(mHandle, id);
-}
-
 bool AlsaSide::Open(int card)
 {
-    const std::string device = "hw:" + std::to_string(card);
-    if (snd_mixer_open(&mHandle, 0) < 0) {
-        mHandle = nullptr;
+    auto& alsa = AlsaMixerCalls();
+    mMixer = alsa.Open("hw:" + std::to_string(card));
+    if (!mMixer)
         return false;
-    }
-    if (snd_mixer_attach(mHandle, device.c_str()) < 0 || snd_mixer_selem_register(mHandle, nullptr, nullptr) < 0
-        || snd_mixer_load(mHandle) < 0) {
-        Close();
-        return false;
-    }
 
-    const int expected = CountControls();
+    const auto elements = alsa.Elements(mMixer);
+    const int expected = CountControls(elements);
     mControls.reserve(static_cast<size_t>(expected));
-    for (auto element = snd_mixer_first_elem(mHandle); element; element = snd_mixer_elem_next(element)) {
-        const unsigned int index = snd_mixer_selem_get_index(element);
-        const char* name = snd_mixer_selem_get_name(element);
-        if (mPlayback) {
-            if (IsPlaybackControl(element))
-                mControls.push_back({ element, element, index, -1, ControlName(name, index) });
-        } else if (IsCaptureControl(element)) {
-            auto capture = FindCaptureElement(index);
-            mControls.push_back({ element, capture ? capture : element, index, -1, ControlName(name, index) });
-        } else if (snd_mixer_selem_is_enum_capture(element)) {
-            const int items = snd_mixer_selem_get_enum_items(element);
-            for (int item = 0; item < items; ++item) {
-                char itemName[256] {};
-                snd_mixer_selem_get_enum_item_name(element, static_cast<unsigned>(item), sizeof itemName - 1, itemName);
-                mControls.push_back({ element, FindCaptureElement(index), index, item, ControlName(itemName, index) });
-            }
+    for (auto element : elements) {
+        const unsigned index = alsa.Index(element);
+        if (IsControl(element)) {
+            Element* volume = element;
+            if (!mPlayback)
+                if (auto capture = alsa.Find(mMixer, "Capture", index))
+                    volume = capture;
+            mControls.push_back({ element, volume, index, -1, ControlName(alsa.Name(element), index) });
+        } else if (!mPlayback && alsa.IsEnumCapture(element)) {
+            const int items = alsa.EnumItems(element);
+            for (int item = 0; item < items; ++item)
+                mControls.push_back({ element, alsa.Find(mMixer, "Capture", index), index, item,
+                    ControlName(alsa.EnumItemName(element, static_cast<unsigned>(item)), index) });
         }
     }
     if (static_cast<int>(mControls.size()) != expected) {
@@ -151,60 +127,43 @@ bool AlsaSide::Open(int card)
         current = 0;
         for (int i = 0; i < Count(); ++i) {
             const auto& control = mControls[static_cast<size_t>(i)];
+            bool selected = false;
             if (control.item < 0) {
                 int on = 0;
-                if (!snd_mixer_selem_has_capture_switch(control.element)
-                    || (snd_mixer_selem_get_capture_switch(control.element, SND_MIXER_SCHN_FRONT_LEFT, &on) >= 0 && on)) {
-                    current = i;
-                    break;
-                }
+                selected = !alsa.HasCaptureSwitch(control.element)
+                    || (alsa.GetCaptureSwitch(control.element, 0, &on) && on);
             } else {
-                unsigned int item = 0;
-                if (snd_mixer_selem_get_enum_item(control.element, SND_MIXER_SCHN_FRONT_LEFT, &item) >= 0
-                    && static_cast<int>(item) == control.item) {
-                    current = i;
-                    break;
-                }
+                unsigned item = 0;
+                selected = alsa.GetEnumItem(control.element, 0, &item) && static_cast<int>(item) == control.item;
+            }
+            if (selected) {
+                current = i;
+                break;
             }
         }
     }
     return true;
 }
 
-float AlsaSide::GetVolume(snd_mixer_elem_t* element) const
+float AlsaSide::GetVolume(Element* element) const
 {
+    auto& alsa = AlsaMixerCalls();
     long min = 0, max = 0, raw = 0;
-    if (mPlayback) {
-        snd_mixer_selem_get_playback_volume_range(element, &min, &max);
-        if (!snd_mixer_selem_has_playback_channel(element, SND_MIXER_SCHN_FRONT_LEFT)
-            || snd_mixer_selem_get_playback_volume(element, SND_MIXER_SCHN_FRONT_LEFT, &raw) < 0)
-            return 0.0f;
-    } else {
-        snd_mixer_selem_get_capture_volume_range(element, &min, &max);
-        if (!snd_mixer_selem_has_capture_channel(element, SND_MIXER_SCHN_FRONT_LEFT)
-            || snd_mixer_selem_get_capture_volume(element, SND_MIXER_SCHN_FRONT_LEFT, &raw) < 0)
-            return 0.0f;
-    }
+    alsa.VolumeRange(element, mPlayback, &min, &max);
+    if (!alsa.HasChannel(element, mPlayback, 0) || !alsa.GetVolume(element, mPlayback, 0, &raw))
+        return 0.0f;
     return AlsaVolumeFromRaw(raw, min, max);
 }
 
-void AlsaSide::SetVolume(snd_mixer_elem_t* element, float volume) const
+void AlsaSide::SetVolume(Element* element, float volume) const
 {
+    auto& alsa = AlsaMixerCalls();
     long min = 0, max = 0;
-    if (mPlayback)
-        snd_mixer_selem_get_playback_volume_range(element, &min, &max);
-    else
-        snd_mixer_selem_get_capture_volume_range(element, &min, &max);
+    alsa.VolumeRange(element, mPlayback, &min, &max);
     const long raw = AlsaRawFromVolume(volume, min, max);
-    for (int channel = 0; channel <= lastChannel; ++channel) {
-        const auto id = static_cast<snd_mixer_selem_channel_id_t>(channel);
-        if (mPlayback) {
-            if (snd_mixer_selem_has_playback_channel(element, id))
-                snd_mixer_selem_set_playback_volume(element, id, raw);
-        } else if (snd_mixer_selem_has_capture_channel(element, id)) {
-            snd_mixer_selem_set_capture_volume(element, id, raw);
-        }
-    }
+    for (int channel = 0; channel <= lastChannel; ++channel)
+        if (alsa.HasChannel(element, mPlayback, channel))
+            alsa.SetVolume(element, mPlayback, channel, raw);
 }
 
 class AlsaMixer final : public HwMixerBackend
@@ -259,16 +218,16 @@ public:
         auto control = mCapture.Control(i);
         if (!mCapture.IsOpen() || !control)
             return;
-        if (snd_mixer_selem_has_capture_switch_exclusive(control->element)) {
-            snd_mixer_selem_set_capture_switch_all(control->element, 1);
-        } else if (snd_mixer_selem_is_enum_capture(control->element)) {
+        auto& alsa = AlsaMixerCalls();
+        if (alsa.HasCaptureSwitchExclusive(control->element)) {
+            alsa.SetCaptureSwitchAll(control->element, 1);
+        } else if (alsa.IsEnumCapture(control->element)) {
             for (int channel = 0; channel <= lastChannel; ++channel)
-                snd_mixer_selem_set_enum_item(control->element, static_cast<snd_mixer_selem_channel_id_t>(channel),
-                    static_cast<unsigned>(control->item));
+                alsa.SetEnumItem(control->element, channel, static_cast<unsigned>(control->item));
         }
         mCapture.current = i;
         mCapture.HandleEvents();
-        // The new source takes the level the previous one had.
+        // The new source takes the level just read.
         SetInputVolume(GetInputVolume());
     }
 
@@ -285,12 +244,14 @@ public:
         auto control = mCapture.Control(mCapture.current);
         if (!control || !control->volumeElement)
             return;
+        auto& alsa = AlsaMixerCalls();
         long min = 0, max = 0;
-        snd_mixer_selem_get_capture_volume_range(control->volumeElement, &min, &max);
+        alsa.VolumeRange(control->volumeElement, false, &min, &max);
         const long raw = AlsaRawFromVolume(volume, min, max);
-        snd_mixer_selem_set_capture_volume_all(control->volumeElement, raw);
-        if (snd_mixer_selem_has_capture_switch(control->volumeElement))
-            snd_mixer_selem_set_capture_switch_all(control->volumeElement, raw > min ? 1 : 0);
+        alsa.SetCaptureVolumeAll(control->volumeElement, raw);
+        // Silence at the bottom of the range is also switched off.
+        if (alsa.HasCaptureSwitch(control->volumeElement))
+            alsa.SetCaptureSwitchAll(control->volumeElement, raw > min ? 1 : 0);
         mCapture.HandleEvents();
     }
 
@@ -316,8 +277,9 @@ private:
         }
     }
 
-    AlsaSide mPlayback { true };
+    // Capture first: it is opened first, and closing in reverse keeps the order of a failed opening.
     AlsaSide mCapture { false };
+    AlsaSide mPlayback { true };
 };
 
 } // namespace
