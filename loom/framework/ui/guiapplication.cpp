@@ -69,24 +69,25 @@ void GuiApplication::setupGraphicsApi()
         return;
     }
 
-    auto* provider = new GraphicsApiProvider(QString::fromStdString(version().stdText()));
+    m_graphicsApiProvider = std::make_unique<GraphicsApiProvider>(QString::fromStdString(version().stdText()));
+    GraphicsApiProvider* provider = m_graphicsApiProvider.get();
     const GraphicsApi required = provider->requiredGraphicsApi();
     if (required != GraphicsApi::Default) {
-        LOGI() << "Setting required graphics api: " << GraphicsApiProvider::apiToString(required);
+        LOGI() << "Setting required graphics api: " << GraphicsApiProvider::apiToString(required).toStdString();
         QQuickWindow::setGraphicsApi(static_cast<QSGRendererInterface::GraphicsApi>(required));
     }
 
-    LOGI() << "Using graphics api: " << GraphicsApiProvider::graphicsApiName();
-    LOGI() << "Gui platform: " << QGuiApplication::platformName();
+    LOGI() << "Using graphics api: " << GraphicsApiProvider::graphicsApiName().toStdString();
+    LOGI() << "Gui platform: " << QGuiApplication::platformName().toStdString();
 
     if (GraphicsApiProvider::graphicsApi() == GraphicsApi::Software) {
-        provider->destroyLater();
+        releaseGraphicsApiProviderLater();
         return;
     }
 
     LOGI() << "Detecting problems with graphics api";
     std::weak_ptr<BaseApplication> weak = weak_from_this();
-    provider->listen([weak, provider, required](bool ok) {
+    provider->listen([this, weak, provider, required](bool ok) {
         if (ok) {
             LOGI() << "No problems detected with graphics api";
             provider->setApiStatus(required, GraphicsApiProvider::Status::Confirmed);
@@ -94,7 +95,8 @@ void GuiApplication::setupGraphicsApi()
             GraphicsApi next = GraphicsApi::Software;
             const bool recorded = provider->switchToNextApi(required, &next);
             LOGE() << "Detected problems with graphics api; switching from "
-                   << GraphicsApiProvider::apiToString(required) << " to " << GraphicsApiProvider::apiToString(next);
+                   << GraphicsApiProvider::apiToString(required).toStdString() << " to "
+                   << GraphicsApiProvider::apiToString(next).toStdString();
             // A restart that cannot find the new choice would meet the same failure, and restart again,
             // for ever.
             if (!recorded) {
@@ -103,7 +105,18 @@ void GuiApplication::setupGraphicsApi()
                 self->restart();
             }
         }
-        provider->destroyLater();
+        // Not from inside its own callback.
+        releaseGraphicsApiProviderLater();
+    });
+}
+
+void GuiApplication::releaseGraphicsApiProviderLater()
+{
+    std::weak_ptr<BaseApplication> weak = weak_from_this();
+    QTimer::singleShot(1, [weak]() {
+        if (std::shared_ptr<BaseApplication> self = weak.lock()) {
+            static_cast<GuiApplication*>(self.get())->m_graphicsApiProvider.reset();
+        }
     });
 }
 
@@ -120,6 +133,7 @@ void GuiApplication::onDelayedInit()
 void GuiApplication::doFinish()
 {
     m_delayedInitTimer->stop();
+    m_graphicsApiProvider.reset();
     BaseApplication::doFinish();
 }
 
@@ -176,6 +190,11 @@ bool GuiApplication::loadMainWindow(const ContextPtr& ctx)
     }
     // The context goes with the window.
     qmlContext->setParent(window);
+
+    // Handled here, a scene graph that cannot start would make Qt Quick end the process at once, before
+    // the graphics check could move to the next graphics API.
+    QObject::connect(window, &QQuickWindow::sceneGraphError, window,
+        [](QQuickWindow::SceneGraphError, const QString& message) { LOGE() << message; });
 
     window->setVisible(true);
     m_windows[ctx->id] = window;

@@ -11,6 +11,8 @@ class QTimer;
 class QWindow;
 
 namespace loom::ui {
+class GraphicsApiProvider;
+
 // The base of a GUI application. Before any window exists it chooses the graphics API, remembering per
 // version which one works and moving to the next one (after a restart) when the first frames log a
 // graphics failure. Each window context then loads its main window from QML before the application's
@@ -39,7 +41,11 @@ private:
     void onDelayedInit();
     void setupGraphicsApi();
 
+    void releaseGraphicsApiProviderLater();
+
     std::map<uint16_t, QWindow*> m_windows;
     std::unique_ptr<QTimer> m_delayedInitTimer;
+    // Lives until its check has answered; released with the application at the latest.
+    std::unique_ptr<GraphicsApiProvider> m_graphicsApiProvider;
 };
 } // namespace loom::ui

@@ -9,8 +9,12 @@ class ThemeApi;
 }
 
 namespace loom::ui {
+class LinuxPlatformTheme;
+class NavigationController;
+class UiActionsRegister;
 class UiConfiguration;
 class UiEngine;
+class UiState;
 class WindowsController;
 
 // The UI core: the process-wide UI configuration and theme object, the icon font, the UI script API
@@ -35,6 +39,7 @@ public:
 private:
     std::shared_ptr<UiConfiguration> m_uiConfiguration;
     std::shared_ptr<api::ThemeApi> m_themeApi;
+    std::shared_ptr<LinuxPlatformTheme> m_platformTheme;
 };
 
 // The services of one window, registered before any of its QML loads.
@@ -50,7 +55,10 @@ public:
     void onAllModulesInited(const IApplication::RunMode& mode) override;
 
 private:
+    std::shared_ptr<UiState> m_uiState;
     std::shared_ptr<UiEngine> m_uiEngine;
+    std::shared_ptr<UiActionsRegister> m_uiActionsRegister;
+    std::shared_ptr<NavigationController> m_navigationController;
     std::shared_ptr<WindowsController> m_windowsController;
 };
 } // namespace loom::ui

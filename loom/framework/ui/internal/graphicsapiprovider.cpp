@@ -232,8 +232,3 @@ bool GraphicsApiProvider::writeData(const Data& data)
     }
     return true;
 }
-
-void GraphicsApiProvider::destroyLater()
-{
-    QTimer::singleShot(1, [this]() { delete this; });
-}

@@ -62,9 +62,6 @@ public:
     Data readData() const;
     bool writeData(const Data& data);
 
-    // Deletes the provider shortly, from outside its own callback.
-    void destroyLater();
-
     static QString dataFilePath();
     static GraphicsApi graphicsApi();
     static QString graphicsApiName();

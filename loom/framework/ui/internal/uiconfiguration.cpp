@@ -10,6 +10,7 @@
 #include "brio/logger/log.h"
 
 #include "framework/global/settings.h"
+#include "framework/ui/internal/themeconverter.h"
 
 using namespace loom;
 using namespace loom::ui;
@@ -23,43 +24,6 @@ Settings::Key key(const char* path)
 Val setting(const char* path)
 {
     return settingsInstance()->value(key(path));
-}
-
-// A colour is stored as its text, with the alpha in front only when it is not opaque; reading parses
-// the text again, so both forms come back as the same colour.
-QVariant storableValue(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QColor) {
-        const QColor color = value.value<QColor>();
-        return color.alpha() == 255 ? color.name(QColor::HexRgb) : color.name(QColor::HexArgb);
-    }
-    return value;
-}
-
-QVariantMap themeToMap(const ThemeInfo& theme)
-{
-    QVariantMap map;
-    map["codeKey"] = QString::fromStdString(theme.codeKey);
-    const char* builtIn = builtInThemeTitle(theme.codeKey);
-    map["title"] = *builtIn ? QCoreApplication::translate("ui", builtIn) : QString::fromStdString(theme.title);
-    for (const auto& [styleKey, value] : theme.values) {
-        map[QString::fromUtf8(themeStyleKeyName(styleKey))] = storableValue(value);
-    }
-    return map;
-}
-
-ThemeInfo themeFromMap(const QVariantMap& map)
-{
-    ThemeInfo theme;
-    theme.codeKey = map.value("codeKey").toString().toStdString();
-    theme.title = map.value("title").toString().toStdString();
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const ThemeStyleKey styleKey = themeStyleKeyFromName(it.key().toStdString());
-        if (styleKey != UNKNOWN) {
-            theme.values[styleKey] = it.value();
-        }
-    }
-    return theme;
 }
 
 QStringList makeAccentColors(bool dark)
@@ -209,7 +173,7 @@ ThemeList UiConfiguration::readThemes() const
 
     ThemeList result;
     for (const QVariant& element : doc.array().toVariantList()) {
-        result.push_back(themeFromMap(element.toMap()));
+        result.push_back(ThemeConverter::fromMap(element.toMap()));
     }
     return result;
 }
@@ -218,7 +182,7 @@ void UiConfiguration::writeThemes(const ThemeList& themes)
 {
     QJsonArray array;
     for (const ThemeInfo& theme : themes) {
-        array.append(QJsonObject::fromVariantMap(themeToMap(theme)));
+        array.append(QJsonObject::fromVariantMap(ThemeConverter::toMap(theme)));
     }
     const QByteArray text = QJsonDocument(array).toJson(QJsonDocument::Compact);
     settingsInstance()->setSharedValue(key(settingskeys::THEMES), Val(text.toStdString()));

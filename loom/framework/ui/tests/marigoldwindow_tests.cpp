@@ -69,7 +69,7 @@ public:
 
 QString dataFile(const QString& home)
 {
-    QDirIterator it(home, { "required_graphicsapi.dat" }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(home, { "required_graphicsapi.dat" }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
 }
 
@@ -123,8 +123,8 @@ TEST(MarigoldWindow, MainWindowComesUpInTheThemeOnOpenGL)
     Marigold app(x, home);
 
     ASSERT_TRUE(app.waitForOutput("Detecting problems with graphics api", 60000)) << app.output.toStdString();
-    EXPECT_TRUE(app.output.contains("Using graphics api: \"opengl\"")) << app.output.toStdString();
-    EXPECT_TRUE(app.output.contains("Gui platform: \"xcb\"")) << app.output.toStdString();
+    EXPECT_TRUE(app.output.contains("Using graphics api: opengl")) << app.output.toStdString();
+    EXPECT_TRUE(app.output.contains("Gui platform: xcb")) << app.output.toStdString();
 
     // The light theme's primary background fills the window.
     QImage shot;

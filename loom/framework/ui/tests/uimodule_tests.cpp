@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/actions/actionsmodule.h"
+#include "framework/actions/iactionsdispatcher.h"
 #include "framework/global/api/iapiregister.h"
 #include "framework/global/api/jsapiengine.h"
-#include "framework/rcommand/commandable.h"
-#include "framework/rcommand/icommanddispatcher.h"
 #include "framework/rcommand/rcommandmodule.h"
 #include "framework/ui/api/navigationapi.h"
 #include "framework/ui/api/themeapi.h"
@@ -17,7 +17,11 @@
 #include "framework/ui/internal/uiengine.h"
 #include "framework/ui/iuicontextconfiguration.h"
 #include "framework/ui/iwindowscontroller.h"
+#include "framework/ui/iuiactionsregister.h"
+#include "framework/ui/iuistate.h"
 #include "framework/ui/uimodule.h"
+
+#include "framework/ui/tests/navigation/testnavigation.h"
 
 #include "uitestsupport.h"
 
@@ -43,6 +47,8 @@ struct UiModuleRun
         ctx->id = 71;
         rcommandContext = std::make_unique<rcommand::RCommandContext>(ctx);
         rcommandContext->registerServices();
+        actionsContext = std::make_unique<actions::ActionsContext>(ctx);
+        actionsContext->registerServices();
         context.reset(module.createContextSetup(ctx));
         context->registerServices();
         context->resolveServices();
@@ -55,6 +61,7 @@ struct UiModuleRun
         context->onDeinit();
         context.reset();
         rcommandContext.reset();
+        actionsContext.reset();
         brio::modularity::removeContextIoc(ctx);
         module.onDeinit();
     }
@@ -62,6 +69,7 @@ struct UiModuleRun
     UiModule module;
     brio::modularity::ContextPtr ctx;
     std::unique_ptr<rcommand::RCommandContext> rcommandContext;
+    std::unique_ptr<actions::ActionsContext> actionsContext;
     std::unique_ptr<modularity::IContextSetup> context;
 };
 
@@ -79,10 +87,6 @@ protected:
 };
 UiModuleRun* UiModuleTest::s_run = nullptr;
 
-struct Handler : public rcommand::Commandable
-{
-    std::vector<std::string> received;
-};
 } // namespace
 
 TEST_F(UiModuleTest, RegistersTheProcessAndWindowServices)
@@ -142,40 +146,48 @@ TEST_F(UiModuleTest, InternalScriptObjectsAreKeptFromExtensions)
     EXPECT_TRUE(apiRegister->createApi("LoomApi.Theme", &foreign).first);
 }
 
-TEST_F(UiModuleTest, NavigationObjectDispatchesTheNavigationCommands)
+TEST_F(UiModuleTest, NavigationObjectMovesTheFocusThroughTheCommandDispatcher)
 {
     UiModuleRun& run = *s_run;
-    auto dispatcher = brio::modularity::contextIoc(run.ctx)->resolve<rcommand::ICommandDispatcher>("ui");
-    ASSERT_TRUE(dispatcher);
-    Handler handler;
-    const char* commands[] = { "next-panel", "prev-panel", "right", "left", "up", "down", "escape", "trigger-control" };
-    for (const char* command : commands) {
-        const std::string uri = std::string("command://navigation/") + command;
-        dispatcher->onRequest(&handler, rcommand::Command(uri),
-            rcommand::ICommandDispatcher::PlainHandler([&handler, uri]() { handler.received.push_back(uri); }));
-    }
+    auto* ioc = brio::modularity::contextIoc(run.ctx);
+    const auto controller = ioc->resolve<INavigationController>("ui");
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(ioc->resolve<IUiState>("ui"));
+    EXPECT_TRUE(ioc->resolve<IUiActionsRegister>("ui"));
+
+    navtest::Section section("main", 0);
+    navtest::Panel first("first", 0, &section);
+    navtest::Control a("a", 0, 0, &first);
+    navtest::Panel second("second", 1, &section);
+    navtest::Control b("b", 0, 0, &second);
+    section.registerIn(controller.get());
 
     QJSEngine js;
     api::JsApiEngine own(&js, run.ctx, api::CallerInfo());
     api::NavigationApi navigation(&own);
+    ASSERT_TRUE(navigation.goToControl("main", "first", QJSValue("a")));
+    EXPECT_EQ(navigation.activePanel(), "first");
     navigation.nextPanel();
+    EXPECT_EQ(navigation.activeSection(), "main");
+    EXPECT_EQ(navigation.activePanel(), "second");
+    EXPECT_EQ(navigation.activeControl(), "b");
     navigation.prevPanel();
-    navigation.right();
-    navigation.left();
-    navigation.up();
-    navigation.down();
-    navigation.escape();
-    navigation.trigger();
-    ASSERT_EQ(handler.received.size(), std::size(commands));
-    for (size_t i = 0; i < std::size(commands); ++i) {
-        EXPECT_EQ(handler.received[i], std::string("command://navigation/") + commands[i]);
-    }
+    EXPECT_EQ(navigation.activePanel(), "first");
 
-    // Without a controller in the window nothing is active and the tree is empty; a bad control
-    // argument is refused.
-    EXPECT_EQ(navigation.activeSection(), "");
-    EXPECT_EQ(navigation.sections().property("length").toInt(), 0);
-    EXPECT_FALSE(navigation.goToControl("s", "p", QJSValue(3)));
+    // The key binding's road: the UI action reaches the controller through the command dispatcher.
+    const auto actions = ioc->resolve<actions::IActionsDispatcher>("ui");
+    ASSERT_TRUE(actions);
+    actions->dispatch("nav-next-panel");
+    EXPECT_EQ(navigation.activePanel(), "second");
+
+    const QJSValue panels = navigation.panels("main");
+    ASSERT_EQ(panels.property("length").toInt(), 2);
+    EXPECT_EQ(navigation.controls("main", "first").property(0).property("name").toString(), "a");
+    EXPECT_FALSE(navigation.controls("main", "first").property(0).property("active").toBool());
+    EXPECT_TRUE(navigation.controls("main", "second").property(0).property("active").toBool());
+    EXPECT_EQ(navigation.panels("nosuchsection").property("length").toInt(), 0);
+    EXPECT_EQ(navigation.controls("main", "nosuchpanel").property("length").toInt(), 0);
+    controller->unreg(&section);
 }
 
 namespace {
