@@ -7,6 +7,8 @@
 
 #include "AlsaMixerSeam.h"
 #include "AlsaTestDevices.h"
+#include "AudioIOBase.h"
+#include "AudioIOSettings.h"
 #include "DeviceManager.h"
 #include "HwMixer.h"
 #include "IniSettings.h"
@@ -350,6 +352,74 @@ std::string FailedSideClosesEverything()
     return {};
 }
 
+class DeviceOnlyAudioIO final : public AudioIOBase
+{
+public:
+    void StopStream() override { }
+    void EndMonitoring() override { }
+};
+
+// Sources "Mic:0" and "Line:0" whose levels have max + 1 steps, so that a level read back differs
+// from the one set as a coarse card's would.
+std::vector<FakeElement> CoarseCard(long max)
+{
+    FakeElement mic;
+    mic.name = "Mic";
+    mic.captureVolume = mic.captureSwitch = mic.exclusive = true;
+    mic.max = max;
+    mic.volume[0] = mic.volume[1] = max;
+    FakeElement line = mic;
+    line.name = "Line";
+    std::fill(std::begin(mic.switches), std::end(mic.switches), 1);
+    return { mic, line };
+}
+
+std::string DeviceChange(long max, bool works)
+{
+    AlsaTestDevices devices;
+    InstalledIniSettings settings;
+    auto fake = std::make_unique<FakeCards>();
+    fake->cards["hw:1"] = CoarseCard(max);
+    fake->cards["hw:2"] = {};
+    auto* cards = fake.get();
+    ReplaceAlsaMixerCalls(std::move(fake));
+    PortAudioSession session;
+    ReplacePortAudio(std::make_unique<PinnedCards>(ReplacePortAudio(nullptr), 1, 2));
+    AudioIOHost.Write(wxT("ALSA"));
+    AudioIOPlaybackDevice.Write(AlsaTestDevices::nullDevice);
+    AudioIORecordingDevice.Write(AlsaTestDevices::nullDevice);
+    AudioIORecordingSource.Write(wxT("Line:0"));
+    AudioIORecordingSourceIndex.Write(1);
+
+    DeviceOnlyAudioIO io;
+    io.HandleDeviceChange();
+    CHECK(io.GetHwMixer(), "no mixer");
+    CHECK(io.InputMixerWorks() == works, "input mixer works: " << io.InputMixerWorks());
+    // The configured source is selected and its level is what it was before the test.
+    CHECK(GetCurrentInputSource(io.GetHwMixer()) == 1, "source " << GetCurrentInputSource(io.GetHwMixer()));
+    CHECK(cards->cards["hw:1"][1].volume[0] == max, "level " << cards->cards["hw:1"][1].volume[0]);
+
+    // Unchanged devices: nothing is reopened.
+    HwMixer* mixer = io.GetHwMixer();
+    const int opened = cards->opened;
+    io.HandleDeviceChange();
+    CHECK(io.GetHwMixer() == mixer && cards->opened == opened, "mixer reopened");
+    CloseMixer(io.GetHwMixer());
+    return {};
+}
+
+// 0.2 on a 0..4 control reads back 0.25: a working level control.
+std::string CoarseLevelsStillWork()
+{
+    return DeviceChange(4, true);
+}
+
+// 0.2 on a 0..3 control reads back 0.33: too far off to count as a level control.
+std::string TooCoarseLevelsAreEmulated()
+{
+    return DeviceChange(3, false);
+}
+
 } // namespace
 
 TEST(AlsaHwMixer, AStreamWithOnlyAnOutputCardHasNoSourcesAndScaledVolumes)
@@ -370,4 +440,10 @@ TEST(AlsaHwMixer, SwitchedSourcesFollowTheirSwitchesAndLevels)
 TEST(AlsaHwMixer, ASideThatCannotOpenFailsTheMixerAndClosesTheOther)
 {
     EXPECT_EXIT(RunInChild(FailedSideClosesEverything), testing::ExitedWithCode(0), "");
+}
+
+TEST(AlsaHwMixer, ADeviceChangeSelectsTheConfiguredSourceAndTestsItsLevel)
+{
+    EXPECT_EXIT(RunInChild(CoarseLevelsStillWork), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunInChild(TooCoarseLevelsAreEmulated), testing::ExitedWithCode(0), "");
 }
