@@ -69,10 +69,15 @@ def figure_of(run, figure):
     return value, "", None
 
 
-def show(value, unit):
-    if unit:
-        return f"{value:.4g} {unit}"
-    return f"{value:.4g}"
+def show(value, unit, seconds):
+    """Three significant digits; times in the unit that keeps them between 1 and 1000."""
+    if seconds is not None:
+        for name, size in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6), ("ns", 1e-9)):
+            if seconds >= size or name == "ns":
+                value, unit = seconds / size, name
+                break
+    text = f"{value:.0f}" if abs(value) >= 1e3 else f"{value:.3g}"
+    return f"{text} {unit}" if unit else text
 
 
 def programs_to_run(list_file, name):
@@ -122,8 +127,8 @@ def rows_of(program, output):
             a, b = b, a
         ratio = a / b if b > 0 else float("inf")
         rows.append((program, label, {
-            "ours": show(ours_value, ours_unit),
-            "peer": show(peer_value, peer_unit),
+            "ours": show(ours_value, ours_unit, ours_seconds),
+            "peer": show(peer_value, peer_unit, peer_seconds),
             "ratio": ratio,
             "target": spec["target"],
             "met": ratio <= spec["target"],
