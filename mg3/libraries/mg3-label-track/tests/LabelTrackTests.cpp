@@ -157,6 +157,20 @@ TEST_F(LabelTrackTest, CopyAndPasteMakeRoomForTheCopiedSpan)
     EXPECT_EQ(TimesOf(), (Times { { 1, 2 }, { 3.5, 3.5 }, { 10, 11 } }));
 }
 
+TEST_F(LabelTrackTest, ClearingLeavesAGapWhenAsked)
+{
+    Fill({ { 0, 10 }, { 1, 2 }, { 3, 3 }, { 3, 8 }, { 5, 6 }, { 9, 12 } });
+    const auto cut = std::static_pointer_cast<LabelTrack>(track->CutLeavingGap(2.5, 7));
+    ASSERT_NE(cut, nullptr);
+    // [3, 8] was added before [3, 3], which starts at the same time
+    EXPECT_EQ(TimesOf(*cut), (Times { { 0, 4.5 }, { 0.5, 4.5 }, { 0.5, 0.5 }, { 2.5, 3.5 } }));
+    // Surrounded labels go, highest position first; the others are trimmed where they stand
+    EXPECT_EQ(TimesOf(), (Times { { 0, 5.5 }, { 1, 2 }, { 7, 8 }, { 9, 12 } }));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].oldIndex, 4);
+    EXPECT_EQ(events[1].oldIndex, 3);
+}
+
 TEST_F(LabelTrackTest, MirrorReordersAndPublishes)
 {
     Fill({ { 1, 2 }, { 5, 6 } });

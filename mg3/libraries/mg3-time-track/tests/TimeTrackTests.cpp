@@ -167,6 +167,24 @@ TEST_F(TimeTrackTest, ClearUsesTheProjectRateOrElse44100)
     EXPECT_EQ(alone.GetEnvelope()->GetVersion(), before);
 }
 
+TEST_F(TimeTrackTest, TracksOfOtherKindsArePastedIntoNeither)
+{
+    auto list = TrackList::Create(nullptr);
+    auto labels = list->Add(std::make_shared<LabelTrack>());
+    labels->AddLabel(SelectedRegion(1, 2), wxT("a"));
+    auto time = list->Add(std::make_shared<TimeTrack>());
+    time->GetEnvelope()->InsertOrReplace(1, 2);
+    const auto version = time->GetEnvelope()->GetVersion();
+
+    EXPECT_FALSE(labels->Paste(0, *time, true));
+    EXPECT_FALSE(labels->InsertLabelsFrom(0, *time));
+    labels->Paste(0, *time);
+    time->Paste(0, *labels);
+    EXPECT_EQ(labels->GetNumLabels(), 1);
+    EXPECT_EQ(labels->GetLabel(0)->GetT0(), 1);
+    EXPECT_EQ(time->GetEnvelope()->GetVersion(), version);
+}
+
 TEST_F(TimeTrackTest, MixerWarpIsTheFirstTimeTracksEnvelope)
 {
     auto project = MarigoldProject::Make();
