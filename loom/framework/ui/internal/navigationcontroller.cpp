@@ -741,8 +741,14 @@ void NavigationController::goToNextPanel()
 {
     INavigationSection* section = activeSection();
     if (!section) {
-        if (INavigationSection* first = m_sections.empty() ? nullptr : firstEnabledOf(m_sections)) {
-            doActivateSection(first, false);
+        if (!m_sections.empty()) {
+            INavigationSection* first = takePrioritySection(nullptr);
+            if (!first) {
+                first = firstEnabledOf(m_sections);
+            }
+            if (first) {
+                doActivateSection(first, false);
+            }
         }
         m_navigationChanged.send();
         return;
@@ -780,8 +786,14 @@ void NavigationController::goToPrevPanel()
 {
     INavigationSection* section = activeSection();
     if (!section) {
-        if (INavigationSection* last = m_sections.empty() ? nullptr : lastEnabledOf(m_sections)) {
-            doActivateSection(last, false);
+        if (!m_sections.empty()) {
+            INavigationSection* last = takePrioritySection(nullptr);
+            if (!last) {
+                last = lastEnabledOf(m_sections);
+            }
+            if (last) {
+                doActivateSection(last, false);
+            }
         }
         m_navigationChanged.send();
         return;

@@ -591,3 +591,20 @@ TEST_F(NavigationControllerTest, ActiveControlLeavingItsPanelIsNotFoundAgain)
     a.setActive(false);
     EXPECT_EQ(nav->activeControl(), &c);
 }
+
+TEST_F(NavigationControllerTest, FirstPanelMoveGoesToThePrioritySection)
+{
+    Section a("A", 0);
+    Panel ap("ap", 0, &a);
+    Control ac("ac", 0, 0, &ap);
+    Section b("B", 1);
+    Panel bp("bp", 0, &b);
+    Control bc("bc", 0, 0, &bp);
+    a.registerIn(nav.get());
+    b.registerIn(nav.get());
+
+    nav->setPrioritySection(&b);
+    nav->navigate(Nav::NextPanel);
+    EXPECT_EQ(activeName(*nav), "bc");
+    EXPECT_EQ(changes, 1);
+}
