@@ -230,7 +230,12 @@ void QPainterProvider::drawPolygon(const PointF* points, size_t count, PolygonMo
         m_painter->drawConvexPolygon(qpoints, n);
         break;
     case PolygonMode::Polyline:
-        m_painter->drawPolyline(qpoints, n);
+        // A line of two points is the most common polyline (Painter::drawLines); Qt draws it faster as a line.
+        if (n == 2) {
+            m_painter->drawLine(qpoints[0], qpoints[1]);
+        } else {
+            m_painter->drawPolyline(qpoints, n);
+        }
         break;
     }
 }
