@@ -99,7 +99,8 @@ SampleBlockPtr Sequence::DoAppend(constSamplePtr buffer, sampleFormat format, si
     const sampleFormat stored = mSampleFormats.Stored();
     BlockArray newBlock;
     sampleCount newNumSamples = mNumSamples;
-    SampleBuffer buffer2(mMaxSamples, stored);
+    // Scratch only for merging into the last block or converting; allocated when first needed
+    SampleBuffer buffer2;
     bool replaceLast = false;
     SampleBlockPtr result;
 
@@ -110,6 +111,7 @@ SampleBlockPtr Sequence::DoAppend(constSamplePtr buffer, sampleFormat format, si
         const size_t length = lastBlock.sb->GetSampleCount();
         if (length < mMinSamples && length < mMaxSamples) {
             const size_t addLen = std::min(mMaxSamples - length, len);
+            buffer2.Allocate(mMaxSamples, stored);
             Read(buffer2.ptr(), stored, lastBlock, 0, length, true);
             CopySamples(buffer, format, buffer2.ptr() + length * SAMPLE_SIZE(stored), stored, addLen, DitherType::none);
             const size_t newLastBlockLen = length + addLen;
@@ -129,6 +131,8 @@ SampleBlockPtr Sequence::DoAppend(constSamplePtr buffer, sampleFormat format, si
             wxASSERT(coalesce || !result);
             result = pBlock;
         } else {
+            if (!buffer2.ptr())
+                buffer2.Allocate(mMaxSamples, stored);
             CopySamples(buffer, format, buffer2.ptr(), stored, addedLen, DitherType::none);
             pBlock = factory.Create(buffer2.ptr(), addedLen, stored);
         }
@@ -328,8 +332,9 @@ std::unique_ptr<Sequence> Sequence::Copy(const SampleBlockFactoryPtr& pFactory, 
         const size_t numSamples = (std::min(s1, blockEnd) - s0).as_size_t();
         SampleBuffer buffer(numSamples, stored);
         ReadBlocks(b0, buffer.ptr(), stored, s0, numSamples, true);
-        dest->Append(buffer.ptr(), stored, numSamples, 1, mSampleFormats.Effective());
-        dest->Flush();
+        // What appending and flushing would do, without the copy into an append buffer
+        dest->DoAppend(buffer.ptr(), stored, numSamples, true);
+        dest->mSampleFormats.UpdateEffective(mSampleFormats.Effective());
         ++b0;
     }
 
@@ -343,8 +348,8 @@ std::unique_ptr<Sequence> Sequence::Copy(const SampleBlockFactoryPtr& pFactory, 
         if (numSamples < block.sb->GetSampleCount()) {
             SampleBuffer buffer(numSamples, stored);
             Read(buffer.ptr(), stored, block, 0, numSamples, true);
-            dest->Append(buffer.ptr(), stored, numSamples, 1, mSampleFormats.Effective());
-            dest->Flush();
+            dest->DoAppend(buffer.ptr(), stored, numSamples, true);
+            dest->mSampleFormats.UpdateEffective(mSampleFormats.Effective());
         } else
             AppendBlock(useFactory, stored, dest->mBlock, dest->mNumSamples, block);
     }

@@ -151,13 +151,76 @@ private:
     std::weak_ptr<MemorySampleBlockFactory> mFactory;
 };
 
-std::vector<float> Summarise(const float* samples, size_t count, size_t frame)
+// One pass over the samples: the 256-sample frames, then the coarse frames and the whole-block
+// figures from them (RMS through the sums of squares)
+struct Summaries
 {
-    std::vector<float> out;
-    for (size_t at = 0; at < count; at += frame) {
-        const auto stats = StatsOf(samples + at, std::min(frame, count - at));
-        out.insert(out.end(), { stats.min, stats.max, stats.RMS });
+    std::vector<float> fine, coarse;
+    SampleStats stats;
+};
+
+Summaries Summarise(const float* samples, size_t count)
+{
+    Summaries out;
+    const size_t fineFrames = (count + 255) / 256;
+    out.fine.resize(3 * fineFrames);
+    std::vector<double> squares(fineFrames);
+    for (size_t f = 0; f < fineFrames; ++f) {
+        const size_t from = f * 256, n = std::min<size_t>(256, count - from);
+        // Eight lanes side by side, so that the compiler can keep them in one vector register
+        constexpr size_t Lanes = 8;
+        float los[Lanes], his[Lanes], sums[Lanes];
+        for (size_t k = 0; k < Lanes; ++k) {
+            los[k] = his[k] = samples[from];
+            sums[k] = 0;
+        }
+        const size_t whole = n / Lanes * Lanes;
+        for (size_t i = 0; i < whole; i += Lanes)
+            for (size_t k = 0; k < Lanes; ++k) {
+                const float x = samples[from + i + k];
+                los[k] = x < los[k] ? x : los[k];
+                his[k] = x > his[k] ? x : his[k];
+                sums[k] += x * x;
+            }
+        for (size_t i = whole; i < n; ++i) {
+            const float x = samples[from + i];
+            los[0] = std::min(los[0], x);
+            his[0] = std::max(his[0], x);
+            sums[0] += x * x;
+        }
+        float lo = los[0], hi = his[0], sum = 0;
+        for (size_t k = 0; k < Lanes; ++k) {
+            lo = std::min(lo, los[k]);
+            hi = std::max(hi, his[k]);
+            sum += sums[k];
+        }
+        squares[f] = sum;
+        out.fine[3 * f] = lo;
+        out.fine[3 * f + 1] = hi;
+        out.fine[3 * f + 2] = float(std::sqrt(double(sum) / double(n)));
     }
+    const size_t coarseFrames = (count + 65535) / 65536;
+    out.coarse.resize(3 * coarseFrames);
+    double total = 0;
+    for (size_t c = 0; c < coarseFrames; ++c) {
+        const size_t first = c * 256, last = std::min(fineFrames, first + 256);
+        float lo = out.fine[3 * first], hi = out.fine[3 * first + 1];
+        double sum = 0;
+        for (size_t f = first; f < last; ++f) {
+            lo = std::min(lo, out.fine[3 * f]);
+            hi = std::max(hi, out.fine[3 * f + 1]);
+            sum += squares[f];
+        }
+        total += sum;
+        const size_t n = std::min<size_t>(65536, count - c * 65536);
+        out.coarse[3 * c] = lo;
+        out.coarse[3 * c + 1] = hi;
+        out.coarse[3 * c + 2] = float(std::sqrt(sum / double(n)));
+        out.stats.min = c == 0 ? lo : std::min(out.stats.min, lo);
+        out.stats.max = c == 0 ? hi : std::max(out.stats.max, hi);
+    }
+    if (count > 0)
+        out.stats.RMS = float(std::sqrt(total / double(count)));
     return out;
 }
 } // namespace
@@ -190,11 +253,17 @@ SampleBlockPtr MemorySampleBlockFactory::DoCreate(constSamplePtr src, size_t num
     auto stored = std::make_shared<Stored>();
     stored->format = srcformat;
     stored->count = numsamples;
-    std::vector<float> floats(numsamples);
-    SamplesToFloats(src, srcformat, floats.data(), numsamples);
-    stored->stats = StatsOf(floats.data(), numsamples);
-    stored->summary256 = Summarise(floats.data(), numsamples, 256);
-    stored->summary64k = Summarise(floats.data(), numsamples, 65536);
+    std::vector<float> floats;
+    if (srcformat == floatSample)
+        floats.assign(reinterpret_cast<const float*>(src), reinterpret_cast<const float*>(src) + numsamples);
+    else {
+        floats.resize(numsamples);
+        SamplesToFloats(src, srcformat, floats.data(), numsamples);
+    }
+    auto summaries = Summarise(floats.data(), numsamples);
+    stored->stats = summaries.stats;
+    stored->summary256 = std::move(summaries.fine);
+    stored->summary64k = std::move(summaries.coarse);
     if (srcformat == floatSample)
         stored->floats = std::move(floats);
     else
