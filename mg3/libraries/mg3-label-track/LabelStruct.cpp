@@ -13,6 +13,8 @@
 
 namespace {
 
+double ParseCueTimeRange(const wxChar* begin, const wxChar* end);
+
 // Not synchronised: labels are made on the main thread only.
 int64_t gLabelIdCounter = 0;
 
@@ -155,8 +157,9 @@ LabelStruct ReadSubRip(const wxTextBuffer& file, int& index)
     const auto separator = timing.find(arrow);
     if (separator == wxString::npos)
         throw LabelStruct::BadFormatException {};
-    const double t0 = ParseCueTime(timing.substr(0, separator));
-    const double t1 = ParseCueTime(timing.substr(separator + arrow.length()));
+    const wxChar* text = timing.wx_str();
+    const double t0 = ParseCueTimeRange(text, text + separator);
+    const double t1 = ParseCueTimeRange(text + separator + arrow.length(), text + timing.length());
 
     wxString title = file.GetLine(static_cast<size_t>(index++));
     while (index < count && !file.GetLine(static_cast<size_t>(index)).empty()) {
@@ -168,7 +171,7 @@ LabelStruct ReadSubRip(const wxTextBuffer& file, int& index)
 
     SelectedRegion region;
     region.SetTimes(t0, t1);
-    return LabelStruct(region, title);
+    return LabelStruct(region, std::move(title));
 }
 
 //! Up to this many hour digits are read: more than any label time the engine can hold.
@@ -181,6 +184,12 @@ constexpr double MaxCueSeconds = 1e12;
 LabelStruct::LabelStruct(const SelectedRegion& newRegion, const wxString& newTitle)
     : region(newRegion)
     , title(newTitle)
+    , id(NextId())
+{ }
+
+LabelStruct::LabelStruct(const SelectedRegion& newRegion, wxString&& newTitle)
+    : region(newRegion)
+    , title(std::move(newTitle))
     , id(NextId())
 { }
 
@@ -320,23 +329,24 @@ wxString FormatCueTime(double seconds, bool webVtt)
     return wxString(p, static_cast<size_t>(end - p));
 }
 
-double ParseCueTime(const wxString& text)
+namespace {
+//! The cue time in [begin, end); throws unless the whole range is one
+double ParseCueTimeRange(const wxChar* begin, const wxChar* end)
 {
-    const size_t length = text.length();
-    size_t pos = 0;
+    const wxChar* pos = begin;
     const auto digits = [&](size_t minCount, size_t maxCount) {
         long long value = 0;
-        const size_t start = pos;
-        while (pos < length && pos - start < maxCount && text[pos] >= L'0' && text[pos] <= L'9') {
-            value = value * 10 + static_cast<long long>(text[pos] - L'0');
+        const wxChar* start = pos;
+        while (pos < end && static_cast<size_t>(pos - start) < maxCount && *pos >= L'0' && *pos <= L'9') {
+            value = value * 10 + static_cast<long long>(*pos - L'0');
             ++pos;
         }
-        if (pos - start < minCount)
+        if (static_cast<size_t>(pos - start) < minCount)
             throw LabelStruct::BadFormatException {};
         return value;
     };
     const auto expect = [&](wxChar c) {
-        if (pos >= length || text[pos] != c)
+        if (pos >= end || *pos != c)
             throw LabelStruct::BadFormatException {};
         ++pos;
     };
@@ -347,10 +357,17 @@ double ParseCueTime(const wxString& text)
     const long long wholeSeconds = digits(2, 2);
     expect(L',');
     const long long milliseconds = digits(3, 3);
-    if (pos != length || minutes > 59 || wholeSeconds > 59)
+    if (pos != end || minutes > 59 || wholeSeconds > 59)
         throw LabelStruct::BadFormatException {};
     return static_cast<double>(hours) * 3600.0 + static_cast<double>(minutes) * 60.0
         + static_cast<double>(wholeSeconds) + static_cast<double>(milliseconds) / 1000.0;
+}
+} // namespace
+
+double ParseCueTime(const wxString& text)
+{
+    const wxChar* begin = text.wx_str();
+    return ParseCueTimeRange(begin, begin + text.length());
 }
 
 LabelFileFormat LabelFileFormatFromFileName(const wxString& fileName)

@@ -38,6 +38,7 @@ public:
     //! Identifier 0; made only to grow a track's array.
     LabelStruct() = default;
     LabelStruct(const SelectedRegion& region, const wxString& title);
+    LabelStruct(const SelectedRegion& region, wxString&& title);
     //! The times are exchanged when given out of order.
     LabelStruct(const SelectedRegion& region, double t0, double t1, const wxString& title);
 
