@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -183,6 +184,70 @@ TEST(Envelope, EditsKeepTheValuesAroundTheEdit)
     EXPECT_DOUBLE_EQ(copied.GetOffset(), 0.5);
     EXPECT_DOUBLE_EQ(copied.GetTrackLen(), 1);
     EXPECT_EQ(Points(copied), (std::vector<std::pair<double, double>> { { 0, 1.5 }, { 1, 2.5 } }));
+}
+
+TEST(Envelope, RangesTimesAndQueries)
+{
+    auto envelope = Make(false, { { 1, 2 }, { 3, 6 } }, 4, 5);
+    envelope.SetRange(0, 4);
+    EXPECT_EQ(Points(envelope), (std::vector<std::pair<double, double>> { { 1, 2 }, { 3, 4 } }));
+    EXPECT_EQ(envelope.GetDefaultValue(), 4);
+    envelope.RescaleValues(10, 20);
+    EXPECT_EQ(Points(envelope), (std::vector<std::pair<double, double>> { { 1, 15 }, { 3, 20 } }));
+    envelope.RescaleTimes(8);
+    EXPECT_EQ(Points(envelope), (std::vector<std::pair<double, double>> { { 2, 15 }, { 6, 20 } }));
+    envelope.RescaleTimesBy(0.5);
+    EXPECT_DOUBLE_EQ(envelope.GetTrackLen(), 4);
+    EXPECT_EQ(envelope.NumberOfPointsAfter(1), 1);
+    EXPECT_EQ(envelope.NextPointAfter(1), 3);
+    EXPECT_EQ(envelope.NextPointAfter(3), 3);
+
+    envelope.SetOffset(1);
+    EXPECT_EQ(envelope.ReassignPoint(4, 99), 0);
+    EXPECT_EQ(envelope.ReassignPoint(3, 12), -1);
+    EXPECT_EQ(envelope[1].GetVal(), 20);
+    envelope.CapAtEnd(0);
+    EXPECT_EQ(Points(envelope), (std::vector<std::pair<double, double>> { { 1, 15 }, { 3, 20 }, { 4, 20 } }));
+    double times[4];
+    double values[4];
+    envelope.GetPoints(times, values, 4);
+    EXPECT_EQ(times[0], 0);
+    EXPECT_DOUBLE_EQ(envelope.Average(0, 2), 15);
+    EXPECT_DOUBLE_EQ(envelope.Average(1, 3), (15 + 16.25) / 2);
+    EXPECT_DOUBLE_EQ(envelope.AverageOfInverse(4, 4), 1.0 / 20);
+
+    const auto version = envelope.GetVersion();
+    envelope.Flatten(50);
+    EXPECT_EQ(envelope.GetNumberOfPoints(), 0u);
+    EXPECT_EQ(envelope.GetDefaultValue(), 20);
+    EXPECT_GT(envelope.GetVersion(), version);
+}
+
+TEST(Envelope, DraggedPointsStayBetweenTheirNeighbours)
+{
+    auto envelope = Make(false, { { 1, 2 }, { 2, 3 }, { 3, 4 } }, 5);
+    envelope.SetDragPoint(1);
+    envelope.MoveDragPoint(10, 500);
+    EXPECT_EQ(envelope[1].GetT(), 3);
+    EXPECT_EQ(envelope[1].GetVal(), 100);
+    envelope.MoveDragPoint(-1, 2.5);
+    EXPECT_EQ(envelope[1].GetT(), 1);
+
+    // Dragged out: it shows where the curve will be, and is deleted when the drag ends
+    envelope.SetDragPointValid(false);
+    EXPECT_EQ(envelope[1].GetT(), 3);
+    EXPECT_EQ(envelope[1].GetVal(), 4);
+    envelope.ClearDragPoint();
+    EXPECT_EQ(Points(envelope), (std::vector<std::pair<double, double>> { { 1, 2 }, { 3, 4 } }));
+    EXPECT_EQ(envelope.GetDragPoint(), -1);
+
+    envelope.SetDragPoint(7);
+    EXPECT_EQ(envelope.GetDragPoint(), 1);
+    envelope.SetDragPointValid(false);
+    EXPECT_EQ(envelope[1].GetT(), std::numeric_limits<double>::max());
+    envelope.SetDragPointValid(true);
+    envelope.ClearDragPoint();
+    EXPECT_EQ(envelope.GetNumberOfPoints(), 2u);
 }
 
 TEST(Envelope, DocumentRoundTripAndDamagedCounts)
