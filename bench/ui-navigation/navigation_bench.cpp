@@ -154,6 +154,29 @@ void BM_MousePress(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MousePress)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The filter's own share of one press on the same window, apart from the window's delivery: 0 with the
+// highlight hidden, 1 with it shown (the window's 10,000 objects are searched for diagnostic tools).
+void BM_PressFilterOnly(benchmark::State& state)
+{
+    app();
+    NavigationSetup setup;
+    QQmlEngine engine;
+    auto window = loadWindow(engine, "import QtQuick\n"
+                                     "Window { width: 400; height: 400\n"
+                                     "  Item { anchors.fill: parent\n"
+                                     "    Repeater { model: 10000; Item { width: 4; height: 4 } } } }");
+    const QPointF at(200, 200);
+    QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    for (auto _ : state) {
+        if (state.range(0)) {
+            setup.nav->setIsHighlight(true);
+        }
+        benchmark::DoNotOptimize(setup.nav->eventFilter(window.get(), &press));
+    }
+}
+BENCHMARK(BM_PressFilterOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 #include "framework/ui/internal/navigationcontroller.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -78,17 +80,6 @@ T* lastEnabledOf(const std::set<T*>& set)
     return findNearEnabled(set, Index(), MoveDirection::Last);
 }
 
-INavigationControl* firstEnabled(const INavigationPanel::Controls& set, const Index& ei, MoveDirection direction)
-{
-    if (set.empty()) {
-        return nullptr;
-    }
-    IF_ASSERT_FAILED(direction == MoveDirection::Right || direction == MoveDirection::Down) {
-        return nullptr;
-    }
-    return findNearEnabled(set, ei, direction);
-}
-
 template<class T>
 T* findActive(const std::set<T*>& set)
 {
@@ -161,6 +152,129 @@ const std::map<std::string, const rcommand::Command*>& actionCommands()
     return map;
 }
 } // namespace
+
+// The controls of one panel sorted by position, so that an arrow move looks at the candidates in
+// its line only. Kept while the panel lives (watched through QPointer) and none of its controls was
+// added, removed or moved; any such change drops it and the next move sorts again.
+struct NavigationController::PanelIndex
+{
+    struct Entry
+    {
+        int64_t major = 0;
+        int64_t minor = 0;
+        INavigationControl* control = nullptr;
+
+        bool operator<(const Entry& other) const
+        {
+            if (major != other.major) {
+                return major < other.major;
+            }
+            if (minor != other.minor) {
+                return minor < other.minor;
+            }
+            return std::less<INavigationControl*>()(control, other.control);
+        }
+    };
+
+    const INavigationPanel* panel = nullptr;
+    QPointer<QObject> panelObject;
+    bool valid = false;
+    std::vector<Entry> byColumn; // (column, row, address)
+    std::vector<Entry> byRow;    // (row, column, address)
+    std::unique_ptr<brio::async::Asyncable> watcher;
+
+    bool isFor(const INavigationPanel* p) const { return valid && panel == p && !panelObject.isNull(); }
+
+    void build(const INavigationPanel* p)
+    {
+        panel = p;
+        panelObject = dynamic_cast<QObject*>(const_cast<INavigationPanel*>(p));
+        watcher = std::make_unique<brio::async::Asyncable>();
+        byColumn.clear();
+        byRow.clear();
+        valid = !panelObject.isNull();
+        if (!valid) {
+            return;
+        }
+        const auto invalidate = [this]() { valid = false; };
+        p->controlsListChanged().onReceive(watcher.get(), invalidate);
+        byColumn.reserve(p->controls().size());
+        byRow.reserve(p->controls().size());
+        for (INavigationControl* c : p->controls()) {
+            const Index& i = c->index();
+            byColumn.push_back(Entry { i.column, i.row, c });
+            byRow.push_back(Entry { i.row, i.column, c });
+            c->indexChanged().onReceive(watcher.get(), [this](const Index&) { valid = false; });
+        }
+        std::sort(byColumn.begin(), byColumn.end());
+        std::sort(byRow.begin(), byRow.end());
+    }
+
+    // The first enabled control of the smallest position after `from` in the line `line`.
+    static INavigationControl* forward(const std::vector<Entry>& list, int64_t line, int64_t from)
+    {
+        auto it = std::lower_bound(list.begin(), list.end(), Entry { line, from + 1, nullptr });
+        for (; it != list.end() && it->major == line; ++it) {
+            if (it->control->enabled()) {
+                return it->control;
+            }
+        }
+        return nullptr;
+    }
+
+    // The greatest position before `from` in the line; among equals the first by address.
+    static INavigationControl* backward(const std::vector<Entry>& list, int64_t line, int64_t from)
+    {
+        auto end = std::lower_bound(list.begin(), list.end(), Entry { line, from, nullptr });
+        while (end != list.begin() && std::prev(end)->major == line) {
+            const int64_t position = std::prev(end)->minor;
+            auto start = end;
+            while (start != list.begin() && std::prev(start)->major == line && std::prev(start)->minor == position) {
+                --start;
+            }
+            for (auto it = start; it != end; ++it) {
+                if (it->control->enabled()) {
+                    return it->control;
+                }
+            }
+            end = start;
+        }
+        return nullptr;
+    }
+};
+
+INavigationControl* NavigationController::nearestControl(const INavigationPanel* panel, const Index& from,
+                                                         MoveDirection direction)
+{
+    const auto& controls = panel->controls();
+    if (controls.empty()) {
+        return nullptr;
+    }
+    if (direction == MoveDirection::First || direction == MoveDirection::Last) {
+        return findNearEnabled(controls, from, direction);
+    }
+    if (!m_panelIndex) {
+        m_panelIndex = std::make_unique<PanelIndex>();
+    }
+    if (!m_panelIndex->isFor(panel)) {
+        m_panelIndex->build(panel);
+        if (!m_panelIndex->valid) {
+            return findNearEnabled(controls, from, direction);
+        }
+    }
+    switch (direction) {
+    case MoveDirection::Down:
+        return PanelIndex::forward(m_panelIndex->byColumn, from.column, from.row);
+    case MoveDirection::Up:
+        return PanelIndex::backward(m_panelIndex->byColumn, from.column, from.row);
+    case MoveDirection::Right:
+        return PanelIndex::forward(m_panelIndex->byRow, from.row, from.column);
+    case MoveDirection::Left:
+        return PanelIndex::backward(m_panelIndex->byRow, from.row, from.column);
+    default:
+        return findNearEnabled(controls, from, direction);
+    }
+}
 
 NavigationController::NavigationController(const brio::modularity::ContextPtr& ctx)
     : Contextable(ctx)
@@ -885,8 +999,8 @@ void NavigationController::moveControl(MoveDirection direction, INavigationPanel
     INavigationControl* active = activeControlOf(panel);
     INavigationControl* target = nullptr;
 
-    const auto near = [&controls](int column, int row, MoveDirection d) {
-        return controls.empty() ? nullptr : findNearEnabled(controls, Index { column, row }, d);
+    const auto near = [this, panel](int column, int row, MoveDirection d) {
+        return nearestControl(panel, Index { column, row }, d);
     };
 
     if (direction == MoveDirection::First) {
@@ -896,7 +1010,7 @@ void NavigationController::moveControl(MoveDirection direction, INavigationPanel
     } else if (!active) {
         switch (direction) {
         case MoveDirection::Right:
-            target = firstEnabled(controls, Index(), MoveDirection::Right);
+            target = near(-1, -1, MoveDirection::Right);
             break;
         case MoveDirection::Left:
             target = near(-1, -1, MoveDirection::Left);
@@ -905,7 +1019,7 @@ void NavigationController::moveControl(MoveDirection direction, INavigationPanel
             target = near(-1, -1, MoveDirection::Up);
             break;
         case MoveDirection::Down:
-            target = firstEnabled(controls, Index(), MoveDirection::Down);
+            target = near(-1, -1, MoveDirection::Down);
             break;
         default:
             break;
@@ -923,7 +1037,7 @@ void NavigationController::moveControl(MoveDirection direction, INavigationPanel
                 if (dir == Direction::Horizontal) {
                     target = firstEnabledOf(controls);
                 } else {
-                    target = firstEnabled(controls, Index { -1, r }, MoveDirection::Right);
+                    target = near(-1, r, MoveDirection::Right);
                     if (!target && dir == Direction::Vertical) {
                         target = near(c, -1, MoveDirection::Down);
                     }
@@ -971,7 +1085,7 @@ void NavigationController::moveControl(MoveDirection direction, INavigationPanel
                 if (dir == Direction::Vertical) {
                     target = firstEnabledOf(controls);
                 } else {
-                    target = firstEnabled(controls, Index { c, -1 }, MoveDirection::Down);
+                    target = near(c, -1, MoveDirection::Down);
                     if (!target && dir == Direction::Horizontal) {
                         target = near(-1, r, MoveDirection::Right);
                     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QObject>
 #include <QPointer>
 
@@ -125,6 +127,8 @@ private:
     void onPrioritySectionDisabled(INavigationSection* section);
 
     INavigationControl* activeControlOf(const INavigationPanel* panel) const;
+    INavigationControl* nearestControl(const INavigationPanel* panel, const INavigation::Index& from,
+                                       MoveDirection direction);
 
     // The default control while it still exists.
     INavigationControl* defaultControl() const;
@@ -145,5 +149,7 @@ private:
     bool m_isResetOnMousePress = true;
     bool m_filterInstalled = false;
     mutable INavigationControl* m_activeControlHint = nullptr;
+    struct PanelIndex;
+    std::unique_ptr<PanelIndex> m_panelIndex;
 };
 } // namespace loom::ui

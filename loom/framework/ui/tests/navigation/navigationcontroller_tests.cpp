@@ -608,3 +608,35 @@ TEST_F(NavigationControllerTest, FirstPanelMoveGoesToThePrioritySection)
     EXPECT_EQ(activeName(*nav), "bc");
     EXPECT_EQ(changes, 1);
 }
+
+TEST_F(NavigationControllerTest, ArrowMovesFollowControlsThatMoveComeAndGo)
+{
+    Section s("s", 0);
+    Panel p("p", 0, &s, Dir::Vertical);
+    Control a("a", -1, 0, &p);
+    Control b("b", -1, 1, &p);
+    Control c("c", -1, 2, &p);
+    s.registerIn(nav.get());
+    ASSERT_TRUE(nav->requestActivateByName("s", "p", "a"));
+    nav->navigate(Nav::Down);
+    ASSERT_EQ(activeName(*nav), "b");
+
+    c.setIndex({ -1, 1 }); // now tied with b, after a: b keeps its place, c is behind it
+    b.setIndex({ -1, 5 });
+    nav->navigate(Nav::Up); // from row 5: the greatest row above is c's
+    EXPECT_EQ(activeName(*nav), "c");
+    {
+        Control inserted("inserted", -1, 0, &p);
+        inserted.setOwnEnabled(true);
+        a.setOwnEnabled(false);
+        nav->navigate(Nav::Up); // row 0 holds a (disabled) and the new control
+        EXPECT_EQ(activeName(*nav), "inserted");
+    }
+    a.setOwnEnabled(true);
+    nav->navigate(Nav::Down); // the active control went away: the first one
+    EXPECT_EQ(activeName(*nav), "a");
+    nav->navigate(Nav::Down);
+    EXPECT_EQ(activeName(*nav), "c");
+    nav->navigate(Nav::Down);
+    EXPECT_EQ(activeName(*nav), "b");
+}

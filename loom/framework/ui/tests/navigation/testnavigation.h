@@ -123,8 +123,16 @@ public:
         }
     }
 
-    void addPanel(INavigationPanel* p) { m_panels.insert(p); }
-    void removePanel(INavigationPanel* p) { m_panels.erase(p); }
+    void addPanel(INavigationPanel* p)
+    {
+        m_panels.insert(p);
+        m_panelsChanged.send();
+    }
+    void removePanel(INavigationPanel* p)
+    {
+        m_panels.erase(p);
+        m_panelsChanged.send();
+    }
 
 private:
     Type m_type;
@@ -177,8 +185,16 @@ public:
         }
     }
 
-    void addControl(INavigationControl* c) { m_controls.insert(c); }
-    void removeControl(INavigationControl* c) { m_controls.erase(c); }
+    void addControl(INavigationControl* c)
+    {
+        m_controls.insert(c);
+        m_controlsChanged.send();
+    }
+    void removeControl(INavigationControl* c)
+    {
+        m_controls.erase(c);
+        m_controlsChanged.send();
+    }
 
 private:
     Section* m_section = nullptr;
