@@ -1,5 +1,6 @@
 #include "qpainterprovider.h"
 
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -7,6 +8,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
+
+#include "brio/logger/log.h"
 
 using namespace loom;
 using namespace loom::draw;
@@ -45,6 +48,22 @@ QPixmap pixmapFromCache(const Pixmap& pm)
     QPixmapCache::insert(key, pixmap);
     decoded[pm.key()] = pm.data();
     return pixmap;
+}
+
+// Beyond this size in device pixels a glyph covers far more than any screen, and Qt's glyph cache overflows
+// on some such transforms (a large shear keeps the determinant small): such text is not drawn.
+constexpr double MAX_GLYPH_PIXELS = 16384;
+
+bool textTooLarge(const QPainter* painter)
+{
+    const QTransform& t = painter->worldTransform();
+    const double stretch = std::sqrt(t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22());
+    const double pixels = painter->fontMetrics().height() * stretch;
+    if (std::isfinite(pixels) && pixels <= MAX_GLYPH_PIXELS) {
+        return false;
+    }
+    LOGW() << "text of " << pixels << " device pixels is too large to draw, skipped";
+    return true;
 }
 
 const QString& symbolText(char32_t ch)
@@ -242,16 +261,25 @@ void QPainterProvider::drawPolygon(const PointF* points, size_t count, PolygonMo
 
 void QPainterProvider::drawText(const PointF& point, const String& text)
 {
+    if (textTooLarge(m_painter)) {
+        return;
+    }
     m_painter->drawText(point.toQPointF(), text.toQString());
 }
 
 void QPainterProvider::drawText(const RectF& rect, int alignment, int textFlags, const String& text)
 {
+    if (textTooLarge(m_painter)) {
+        return;
+    }
     m_painter->drawText(rect.toQRectF(), alignment | textFlags, text.toQString());
 }
 
 void QPainterProvider::drawChar(const PointF& point, char32_t ch)
 {
+    if (textTooLarge(m_painter)) {
+        return;
+    }
     m_painter->drawText(point.toQPointF(), symbolText(ch));
 }
 

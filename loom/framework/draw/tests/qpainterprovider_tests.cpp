@@ -7,6 +7,7 @@
 #include "framework/draw/internal/qimageprovider.h"
 #include "framework/draw/qpainterprovider.h"
 #include "framework/global/io/buffer.h"
+#include "framework/global/tests/memlog.h"
 
 #include "drawtestutils.h"
 
@@ -161,4 +162,35 @@ TEST_F(QPainterProviderTest, ImageProviderOperations)
     const ByteArray png = buffer.data();
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(std::string(png.constChar() + 1, 3), "PNG");
+}
+
+TEST_F(QPainterProviderTest, TextTooLargeForAnyScreenIsSkipped)
+{
+    QImage image = blankImage(48, 32, 96);
+    QPainter painter(&image);
+    QPainterProvider provider(&painter);
+    Font font(String("DejaVu Sans"), 0);
+    font.setPointSizeF(8);
+    provider.setFont(font);
+    provider.setPen(Pen(Color("#000000")));
+    MemLog log;
+    // A huge shear keeps the determinant at 1: Qt's glyph cache would take the glyphs as small.
+    provider.setTransform(Transform(1, 2147483.647, 0, 1, 5, 0));
+    provider.drawText(RectF(2, 2, 40, 20), 0x84, 0x1000, String("Mari"));
+    provider.drawText(PointF(2, 20), String("Mari"));
+    provider.drawChar(PointF(2, 20), U'M');
+    EXPECT_TRUE(log.contains("too large to draw"));
+
+    painter.end();
+    EXPECT_FALSE(hasInk(image));
+
+    // Ordinary text is drawn.
+    QImage plain = blankImage(48, 32, 96);
+    QPainter plainPainter(&plain);
+    QPainterProvider plainProvider(&plainPainter);
+    font.setPointSizeF(12);
+    plainProvider.setFont(font);
+    plainProvider.drawText(PointF(2, 20), String("Mari"));
+    plainPainter.end();
+    EXPECT_TRUE(hasInk(plain));
 }
