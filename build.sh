@@ -19,6 +19,7 @@ packages=(
     qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick qml6-module-qtquick-window
     qml6-module-qtqml-workerscript
     qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
+    qt6-l10n-tools python3-fontforge
     # engine and framework libraries
     libwxgtk3.2-dev libexpat1-dev libutfcpp-dev libpugixml-dev zlib1g-dev libsoxr-dev
     libfast-float-dev libsqlite3-dev
@@ -28,6 +29,7 @@ packages=(
     libfftw3-dev libebur128-dev rapidjson-dev python3-numpy
     sox ffmpeg rubberband-cli soundstretch zip unzip libxml2-utils sqlite3
     fonts-dejavu-core python3-fonttools libharfbuzz-bin jq
+    libgl1-mesa-dri dbus qml-qt6
     # audio devices: PortAudio and ALSA; a JACK dummy server for the device tests
     portaudio19-dev libasound2-dev jackd2 libjack-jackd2-dev
 )
