@@ -264,6 +264,18 @@ void DBConnection::ThrowFileException(bool write)
         wxFileName { FileNameOf(mDB) } };
 }
 
+void DBConnection::SetSavedBlockIds(std::unordered_set<long long> ids)
+{
+    std::lock_guard lock { mSavedBlocksMutex };
+    mSavedBlockIds = std::move(ids);
+}
+
+bool DBConnection::IsNamedBySavedDocument(long long blockId)
+{
+    std::lock_guard lock { mSavedBlocksMutex };
+    return mSavedBlockIds.count(blockId) != 0;
+}
+
 int DBConnection::OnWalCommit(void* data, sqlite3*, const char*, int)
 {
     auto& self = *static_cast<DBConnection*>(data);

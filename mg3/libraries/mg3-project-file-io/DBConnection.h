@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 #include <wx/string.h>
@@ -89,6 +90,11 @@ public:
     int LastResultCode();
     wxString LastMessage();
 
+    /*! The blocks the saved document names keep their rows even when no holder is left: the
+     saved document must stay loadable until the next save. Any thread may ask. */
+    void SetSavedBlockIds(std::unordered_set<long long> ids);
+    bool IsNamedBySavedDocument(long long blockId);
+
     //! Held by block inserts and deletes, and for the whole of a document write
     std::mutex& GetWriteMutex() { return mWriteMutex; }
 
@@ -116,6 +122,8 @@ private:
     std::shared_ptr<DBConnectionErrors> mpErrors;
     CheckpointFailureCallback mCheckpointFailureCallback;
     bool mBypass { false };
+    std::mutex mSavedBlocksMutex;
+    std::unordered_set<long long> mSavedBlockIds;
 };
 
 //! The project's current connection; empty while the project has no open database

@@ -205,7 +205,16 @@ bool ProjectFileIO::OpenConnection(const wxString& givenName)
     }
     mTemporary = isTemp;
     SetFileName(fileName);
+    ProtectSavedBlocks();
     return true;
+}
+
+void ProjectFileIO::ProtectSavedBlocks()
+{
+    BlockIDs ids;
+    // Without a saved document, or when it cannot be read, nothing is protected
+    if (ReadBlockIds(ids))
+        CurrentConnection()->SetSavedBlockIds(std::move(ids));
 }
 
 bool ProjectFileIO::ProbeIdentity(const wxString& fileName)

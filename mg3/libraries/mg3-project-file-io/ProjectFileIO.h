@@ -178,6 +178,10 @@ private:
     bool DecodeRow(const char* table, int64_t rowId, XMLTagHandler& handler, sqlite3* db = nullptr);
     void PublishLater(ProjectFileIOMessage message);
     void ReportReconnectFailure();
+    //! Keeps the rows of the saved document's blocks until the next save names others
+    void ProtectSavedBlocks();
+    //! A copy of this file at the path, put in place by one rename
+    bool CopyInPlaceOf(const wxString& fileName);
 
     MarigoldProject& mProject;
     wxString mTitle;

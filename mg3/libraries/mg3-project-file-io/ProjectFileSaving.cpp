@@ -18,6 +18,7 @@
 #include <wx/log.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -51,6 +52,25 @@ struct SqlText
     ~SqlText() { sqlite3_free(text); }
     operator const char*() const { return text; }
 };
+
+bool SyncFile(const wxString& path)
+{
+    const int fd = ::open(path.utf8_string().c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+bool SyncFolderOf(const wxString& path)
+{
+    const int fd = ::open(wxFileName { path }.GetPath().utf8_string().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 
 } // namespace
 
@@ -153,6 +173,7 @@ bool ProjectFileIO::WriteSavedDoc(const TrackList* tracks)
     WriteProjectElement(doc, tracks);
     if (!WriteDoc("project", doc, "main") || !DeleteAutosave(CurrentConnection()->DB()))
         return false;
+    ProtectSavedBlocks();
     ProjectFileIOExtensions::OnProjectSaved(mProject, doc);
     return true;
 }
@@ -192,8 +213,10 @@ bool ProjectFileIO::SaveProject(const wxString& fileName, const TrackList* lastS
     }
 
     if (fileName != mFileName) {
-        // Save As: the copy is made and opened before the source is touched
-        if (!CopyTo(fileName, Text("Saving project"), false, false, {})) {
+        // Save As: the copy is made beside the target and renamed over it in one step, so the
+        // path holds either its old file or the whole copy; the source is touched only after
+        const bool replacing = wxFileExists(fileName);
+        if (!CopyInPlaceOf(fileName)) {
             ShowErrorReport(BasicUI::WindowPlacement {}, Text("Error Saving Project"),
                 FileException::WriteFailureMessage(wxFileName { fileName }), "Error:_Disk_full_or_not_writable");
             return false;
@@ -229,7 +252,8 @@ bool ProjectFileIO::SaveProject(const wxString& fileName, const TrackList* lastS
                     .AddTranslatableArg(LastError()),
                 "Error:_Disk_full_or_not_writable");
             newConnection.reset();
-            if (!wxRemoveFile(fileName))
+            // A file it replaced is gone already; the copy is whole, so it stays in its place
+            if (!replacing && !wxRemoveFile(fileName))
                 wxLogMessage("Failed to remove destination project after open failure: %s", fileName);
             return false;
         }
@@ -267,6 +291,30 @@ sameFile:
     return true;
 }
 
+bool ProjectFileIO::CopyInPlaceOf(const wxString& fileName)
+{
+    const wxString copy = fileName + ".saving";
+    // Only a copy that a save cut short can be there
+    RemoveProjectFiles(copy);
+    if (!CopyTo(copy, Text("Saving project"), false, false, {}))
+        return false;
+    if (!SyncFile(copy)) {
+        RemoveProjectFiles(copy);
+        return false;
+    }
+    // A log of the old file would replay into the copy: it goes first. Should the program stop
+    // right here, the old file is still whole, only without its last unmerged changes
+    for (const auto& suffix : CompanionFileSuffixes())
+        if (wxFileExists(fileName + suffix))
+            wxRemoveFile(fileName + suffix);
+    if (::rename(copy.utf8_string().c_str(), fileName.utf8_string().c_str()) != 0) {
+        RemoveProjectFiles(copy);
+        return false;
+    }
+    SyncFolderOf(fileName);
+    return true;
+}
+
 bool ProjectFileIO::CopyTo(const wxString& destpath, const TranslatableString& message, bool isTemporary, bool prune,
     const TrackLists& tracks, bool useStoredDocument)
 {
@@ -295,6 +343,13 @@ bool ProjectFileIO::CopyTo(const wxString& destpath, const TranslatableString& m
         doc.emplace();
         WriteDocumentHeader(*doc);
         WriteProjectElement(*doc, tracks.empty() ? nullptr : tracks[0]);
+    }
+
+    // A failed copy deletes its target: that must never be a file that was there before. Save As
+    // copies beside the file it replaces and renames the copy over it.
+    if (wxFileExists(destpath)) {
+        SetError(Text("Failed to open database file:\n\n%1").AddWxStringArg(destpath), {}, SQLITE_CANTOPEN);
+        return false;
     }
 
     auto* db = DatabaseHandle();
@@ -404,25 +459,6 @@ bool ProjectFileIO::CopyTo(const wxString& destpath, const TranslatableString& m
 }
 
 namespace {
-
-bool SyncFile(const wxString& path)
-{
-    const int fd = ::open(path.utf8_string().c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
-}
-
-bool SyncFolderOf(const wxString& path)
-{
-    const int fd = ::open(wxFileName { path }.GetPath().utf8_string().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
 
 bool HasLog(const wxString& path)
 {

@@ -6,6 +6,7 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -278,6 +279,7 @@ private:
 
     bool ReadName(std::string& name);
     bool LookUp(NameId id, std::string& name) const;
+    bool ReadBytes(size_t bytes);
     bool ReadText(size_t bytes, std::string& text);
     bool ReadLength(size_t& bytes);
     void EmitPending();
@@ -328,10 +330,24 @@ bool Decoder::ReadLength(size_t& bytes)
     return true;
 }
 
+bool Decoder::ReadBytes(size_t bytes)
+{
+    // A length is only a claim of the data: memory grows with what actually arrives
+    constexpr size_t Piece = 65536;
+    mBytes.clear();
+    while (mBytes.size() < bytes) {
+        const size_t start = mBytes.size();
+        const size_t wanted = std::min(Piece, bytes - start);
+        mBytes.resize(start + wanted);
+        if (mReader.Read(mBytes.data() + start, wanted) != wanted)
+            return false;
+    }
+    return true;
+}
+
 bool Decoder::ReadText(size_t bytes, std::string& text)
 {
-    mBytes.resize(bytes);
-    if (mReader.Read(mBytes.data(), bytes) != bytes)
+    if (!ReadBytes(bytes))
         return false;
     ++mStringCount;
     mStringBytes += static_cast<long long>(bytes);
@@ -534,8 +550,7 @@ bool Decoder::Run()
             size_t bytes;
             if (!Read(id) || !ReadLength(bytes) || !LookUp(id, name))
                 return false;
-            mBytes.resize(bytes);
-            if (mReader.Read(mBytes.data(), bytes) != bytes)
+            if (!ReadBytes(bytes))
                 return false;
             EmitPending();
             if (mHandlers.empty())

@@ -404,7 +404,7 @@ SqliteSampleBlock::~SqliteSampleBlock()
     if (mBlockID >= 1 && !mLocked) {
         try {
             auto* connection = Connection();
-            if (connection && !connection->GetBypassFlag())
+            if (connection && !connection->GetBypassFlag() && !connection->IsNamedBySavedDocument(mBlockID))
                 Delete();
         } catch (const MarigoldException&) {
             MarigoldException::EnqueueAction(

@@ -85,9 +85,10 @@ TEST_F(ProjectFileSavingTest, AFailedSaveAsReportsItAndLeavesTheSourceOpenAndUnt
         const char* suffix;
     };
     for (const auto& c : std::vector<Case> {
-             { "disk full writing the copy", testsupport::FaultyVfs::Write, 3, SQLITE_FULL, "copy.mgp4" },
-             { "sync of the copy fails at commit", testsupport::FaultyVfs::Sync, 1, SQLITE_IOERR_FSYNC, "copy.mgp4" },
-             { "the copy cannot be made", testsupport::FaultyVfs::Open, 1, SQLITE_CANTOPEN, "copy.mgp4" },
+             { "disk full writing the copy", testsupport::FaultyVfs::Write, 3, SQLITE_FULL, "copy.mgp4.saving" },
+             { "disk full at the last page", testsupport::FaultyVfs::Write, 40, SQLITE_FULL, "copy.mgp4.saving" },
+             { "the copy cannot be made", testsupport::FaultyVfs::Open, 1, SQLITE_CANTOPEN, "copy.mgp4.saving" },
+             { "the copy cannot be opened", testsupport::FaultyVfs::Open, 1, SQLITE_CANTOPEN, "copy.mgp4" },
          }) {
         ui.errorDialogs.clear();
         vfs.Arm(c.operation, c.nth, c.code, c.suffix);
@@ -95,6 +96,7 @@ TEST_F(ProjectFileSavingTest, AFailedSaveAsReportsItAndLeavesTheSourceOpenAndUnt
         vfs.Disarm();
         EXPECT_FALSE(ui.errorDialogs.empty()) << c.what;
         EXPECT_FALSE(Exists(target)) << c.what;
+        EXPECT_FALSE(Exists(target + ".saving")) << c.what;
         EXPECT_EQ(Path(project), source) << c.what;
         EXPECT_TRUE(io.HasConnection()) << c.what;
         EXPECT_EQ(Sqlite3(source, "SELECT count(*) FROM autosave; SELECT count(*) FROM sampleblocks;"), before)
@@ -104,6 +106,65 @@ TEST_F(ProjectFileSavingTest, AFailedSaveAsReportsItAndLeavesTheSourceOpenAndUnt
     Edit(project, "more", { 0.0625f });
     ASSERT_TRUE(io.SaveProject(wxString::FromUTF8(source), nullptr));
     EXPECT_EQ(Sqlite3(source, "PRAGMA integrity_check; SELECT count(*) FROM project_history;"), "ok\n2");
+}
+
+TEST_F(ProjectFileSavingTest, SavingOverAFileReplacesItWholeOrNotAtAll)
+{
+    const auto source = folder / "source.mgp4";
+    auto& project = SavedWithUnusedBlock(*this, source);
+    auto& io = ProjectFileIO::Get(project);
+    const auto other = folder / "other.mgp4";
+    Sqlite3(other, "CREATE TABLE mine(x); INSERT INTO mine VALUES ('precious');");
+    const auto before = Bytes(other);
+    // A copy never goes where a file is: its failure would delete that file
+    EXPECT_FALSE(io.CopyTo(wxString::FromUTF8(other), {}, false, false, {}));
+    EXPECT_TRUE(Bytes(other) == before);
+
+    vfs.Arm(testsupport::FaultyVfs::Write, 2, SQLITE_FULL, "other.mgp4.saving");
+    EXPECT_FALSE(io.SaveProject(wxString::FromUTF8(other), nullptr));
+    vfs.Disarm();
+    EXPECT_TRUE(Bytes(other) == before);
+    EXPECT_FALSE(Exists(other + ".saving"));
+    EXPECT_EQ(Path(project), source);
+
+    ASSERT_TRUE(io.SaveProject(wxString::FromUTF8(other), nullptr));
+    EXPECT_EQ(Sqlite3(other, "PRAGMA integrity_check; SELECT count(*) FROM sampleblocks;"), "ok\n3");
+
+    // The backup a caller may still take around a save works as before
+    {
+        SafetyBackup backup { io, wxString::FromUTF8(other) };
+        ASSERT_TRUE(backup.IsLive());
+        EXPECT_EQ(BackupFileName(wxString::FromUTF8(other)), wxString::FromUTF8(folder / "other.2~.mgp4"));
+    }
+    EXPECT_EQ(Sqlite3(other, "PRAGMA integrity_check;"), "ok");
+    EXPECT_FALSE(Exists(folder / "other~.mgp4"));
+}
+
+TEST_F(ProjectFileSavingTest, TheSavedDocumentKeepsItsBlocksWhenItsUndoStateGoes)
+{
+    const auto path = folder / "song.mgp4";
+    auto& project = NewProject();
+    auto& io = ProjectFileIO::Get(project);
+    ASSERT_TRUE(io.OpenProject());
+    ProjectHistory::Get(project).StartHistory();
+    Edit(project, "first", { 0.5f });
+    Edit(project, "second", { 0.25f });
+    ASSERT_TRUE(io.SaveProject(wxString::FromUTF8(path), nullptr));
+    // Undo past the save and edit: the saved state leaves the undo history with its blocks
+    UndoManager::Get(project).Undo(
+        [&](const UndoStackElem& elem) { ProjectHistory::Get(project).RestoreFrom(elem, true); });
+    TestContent::Get(project).blocks.clear();
+    Edit(project, "other", { 0.125f });
+    EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM sampleblocks;"), "3");
+
+    // The program ends without closing; the saved document still loads whole
+    io.CurrentConnection()->SetBypassFlag(true);
+    UndoManager::Get(project).ClearAll();
+    TestContent::Get(project).blocks.clear();
+    io.CloseConnection();
+    auto* saved = Open(path, true);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(Flatten(*saved), (FlatContent { "second", { { 0.5f }, { 0.25f } } }));
 }
 
 TEST_F(ProjectFileSavingTest, HistoryKeepsTheTenNewestSaves)

@@ -197,6 +197,8 @@ TEST(ProjectSerializer, DamagedStreamsFailTheDecoding)
     const std::vector<Case> cases {
         { "unknown name id", Narrow().Byte(1).Value<uint16_t>(9).bytes },
         { "negative length", open().Byte(11).Value<int32_t>(-1).bytes },
+        // Claims 2 GB: must fail at the end of the data, not allocate it first
+        { "length beyond the data", open().Byte(16).Value<uint16_t>(1).Value<int32_t>(0x7fffffff).Raw("abc").bytes },
         { "pop without push", Narrow().Byte(14).bytes },
         { "end outside any element", Narrow().Byte(2).Value<uint16_t>(0).bytes },
         { "text outside any element", Narrow().Byte(11).Value<int32_t>(1).Raw("x").bytes },
