@@ -49,8 +49,8 @@ std::filesystem::path FileSystemPath(const FilePath& path)
 } // namespace
 
 const FileTypeFilter AllFilesType { TranslatableString("files", "All files"), Extensions({ "" }) };
-const FileTypeFilter ProjectFilesType { TranslatableString("files", "MGP3 project files"), Extensions({ "mgp3" }),
-    true };
+const FileTypeFilter ProjectFilesType { TranslatableString("files", "Marigold project files"),
+    Extensions({ "mgp4", "mgp3" }), true };
 const FileTypeFilter LibraryFilesType { TranslatableString("files", "Dynamically Linked Libraries"),
     Extensions({ "so*" }), true };
 const FileTypeFilter TextFilesType { TranslatableString("files", "Text files"), Extensions({ "txt" }), true };
