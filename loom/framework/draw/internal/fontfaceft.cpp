@@ -11,6 +11,7 @@
 #include FT_OUTLINE_H
 
 #include <hb-ft.h>
+#include <hb-ot.h>
 #include <hb.h>
 
 #include "brio/logger/log.h"
@@ -199,6 +200,8 @@ bool FontFaceFT::load(const FaceKey& key, const io::path_t& path, bool isSymbolM
         FT_Matrix identity { 0x10000, 0, 0, 0x10000 };
         FT_Set_Transform(face, &identity, nullptr);
         m_data->hbFont = hb_ft_font_create(face, nullptr);
+        // HarfBuzz's own OpenType functions read the same tables without a FreeType call per glyph.
+        hb_ot_font_set_funcs(m_data->hbFont);
     } else {
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
     }
