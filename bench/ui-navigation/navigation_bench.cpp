@@ -105,12 +105,13 @@ void BM_ListViewDown(benchmark::State& state)
 {
     app();
     QQmlEngine engine;
-    auto window = loadWindow(engine, "import QtQuick\n"
-                                     "Window { width: 400; height: 600\n"
-                                     "  ListView { objectName: 'list'; anchors.fill: parent; focus: true\n"
-                                     "    keyNavigationWraps: true; highlightMoveDuration: 0\n"
-                                     "    model: 10000\n"
-                                     "    delegate: Rectangle { width: 400; height: 20 } } }");
+    auto window = loadWindow(engine,
+        "import QtQuick\n"
+        "Window { width: 400; height: 600\n"
+        "  ListView { objectName: 'list'; anchors.fill: parent; focus: true\n"
+        "    keyNavigationWraps: true; highlightMoveDuration: 0\n"
+        "    model: 10000\n"
+        "    delegate: Rectangle { width: 400; height: 20 } } }");
     auto* list = window->findChild<QQuickItem*>("list");
     list->forceActiveFocus();
 
@@ -135,21 +136,22 @@ void BM_MousePress(benchmark::State& state)
         setup = std::make_unique<NavigationSetup>();
     }
     QQmlEngine engine;
-    auto window = loadWindow(engine, "import QtQuick\n"
-                                     "Window { width: 400; height: 400\n"
-                                     "  Item { anchors.fill: parent\n"
-                                     "    Repeater { model: 10000; Item { width: 4; height: 4 } } }\n"
-                                     "  MouseArea { anchors.fill: parent } }");
+    auto window = loadWindow(engine,
+        "import QtQuick\n"
+        "Window { width: 400; height: 400\n"
+        "  Item { anchors.fill: parent\n"
+        "    Repeater { model: 10000; Item { width: 4; height: 4 } } }\n"
+        "  MouseArea { anchors.fill: parent } }");
     const QPointF at(200, 200);
     for (auto _ : state) {
         if (filter == 2) {
             setup->nav->setIsHighlight(true);
         }
-        QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(
+            QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window.get(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window.get(), &release);
     }
 }
@@ -162,13 +164,14 @@ void BM_PressFilterOnly(benchmark::State& state)
     app();
     NavigationSetup setup;
     QQmlEngine engine;
-    auto window = loadWindow(engine, "import QtQuick\n"
-                                     "Window { width: 400; height: 400\n"
-                                     "  Item { anchors.fill: parent\n"
-                                     "    Repeater { model: 10000; Item { width: 4; height: 4 } } } }");
+    auto window = loadWindow(engine,
+        "import QtQuick\n"
+        "Window { width: 400; height: 400\n"
+        "  Item { anchors.fill: parent\n"
+        "    Repeater { model: 10000; Item { width: 4; height: 4 } } } }");
     const QPointF at(200, 200);
-    QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     for (auto _ : state) {
         if (state.range(0)) {
             setup.nav->setIsHighlight(true);

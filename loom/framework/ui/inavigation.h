@@ -101,8 +101,7 @@ public:
     // Ordered by address: searches walk the set in that order.
     using Panels = std::set<INavigationPanel*>;
     using OnActiveRequested = std::function<void(INavigationSection* section, INavigationPanel* panel,
-                                                 INavigationControl* control, bool enableHighlight,
-                                                 ActivationType type)>;
+        INavigationControl* control, bool enableHighlight, ActivationType type)>;
 
     virtual Type type() const = 0;
     virtual const Panels& panels() const = 0;
@@ -110,7 +109,7 @@ public:
 
     virtual void setOnActiveRequested(const OnActiveRequested& func) = 0;
     virtual void requestActive(INavigationPanel* panel = nullptr, INavigationControl* control = nullptr,
-                               bool enableHighlight = false, ActivationType type = ActivationType::Default)
+        bool enableHighlight = false, ActivationType type = ActivationType::Default)
         = 0;
 };
 
@@ -131,7 +130,7 @@ public:
     virtual brio::async::Notification controlsListChanged() const = 0;
 
     virtual void requestActive(INavigationControl* control = nullptr, bool enableHighlight = false,
-                               ActivationType type = ActivationType::Default)
+        ActivationType type = ActivationType::Default)
         = 0;
 };
 

@@ -23,11 +23,10 @@ public:
     virtual void reg(INavigationSection* section) = 0;
     virtual void unreg(INavigationSection* section) = 0;
 
-    virtual bool requestActivateByName(const std::string& section, const std::string& panel,
-                                       const std::string& control)
+    virtual bool requestActivateByName(const std::string& section, const std::string& panel, const std::string& control)
         = 0;
-    virtual bool requestActivateByIndex(const std::string& section, const std::string& panel,
-                                        const INavigation::Index& controlIndex)
+    virtual bool requestActivateByIndex(
+        const std::string& section, const std::string& panel, const INavigation::Index& controlIndex)
         = 0;
     virtual void resetNavigation() = 0;
 
@@ -38,9 +37,8 @@ public:
     virtual const Sections& sections() const = 0;
     virtual INavigationSection* findSection(const std::string& section) const = 0;
     virtual INavigationPanel* findPanel(const std::string& section, const std::string& panel) const = 0;
-    virtual INavigationControl* findControl(const std::string& section, const std::string& panel,
-                                            const std::string& control) const
-        = 0;
+    virtual INavigationControl* findControl(
+        const std::string& section, const std::string& panel, const std::string& control) const = 0;
 
     virtual void setDefaultNavigationControl(INavigationControl* control) = 0;
     virtual void setPrioritySection(INavigationSection* section) = 0;

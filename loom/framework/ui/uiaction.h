@@ -53,7 +53,7 @@ inline bool sameText(const char* a, const char* b)
 inline bool sameTranslatable(const TranslatableString& a, const TranslatableString& b)
 {
     return sameText(a.context(), b.context()) && a.text() == b.text()
-           && sameText(a.disambiguation(), b.disambiguation()) && a.pluralCount() == b.pluralCount();
+        && sameText(a.disambiguation(), b.disambiguation()) && a.pluralCount() == b.pluralCount();
 }
 } // namespace detail
 
@@ -80,7 +80,7 @@ struct UiAction
 
     UiAction() = default;
     UiAction(const ActionCode& code, UiContext ctx, const std::string& scCtx, const TranslatableString& title,
-             const TranslatableString& description, char16_t icon = NoIcon, Checkable checkable = No)
+        const TranslatableString& description, char16_t icon = NoIcon, Checkable checkable = No)
         : code(code)
         , uiCtx(ctx)
         , scCtx(scCtx)
@@ -102,8 +102,8 @@ struct UiAction
     bool operator==(const UiAction& other) const
     {
         return code == other.code && uiCtx == other.uiCtx && scCtx == other.scCtx
-               && detail::sameTranslatable(title, other.title) && detail::sameTranslatable(description, other.description) && iconCode == other.iconCode && iconColor == other.iconColor
-               && checkable == other.checkable;
+            && detail::sameTranslatable(title, other.title) && detail::sameTranslatable(description, other.description)
+            && iconCode == other.iconCode && iconColor == other.iconColor && checkable == other.checkable;
     }
     bool operator!=(const UiAction& other) const { return !operator==(other); }
 };

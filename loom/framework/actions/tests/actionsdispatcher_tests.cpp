@@ -35,8 +35,8 @@ TEST(ActionsDispatcher, ClientHandlersGoWithTheClientAndOutliveTheDispatcher)
     dispatcher->reg("plain", [&plain](const ActionData&) { ++plain; });
     {
         Client gone;
-        dispatcher->reg(&gone, "a", IActionsDispatcher::PlainHandler([]() { }));
-        dispatcher->reg(&gone, "b", IActionsDispatcher::PlainHandler([]() { }));
+        dispatcher->reg(&gone, "a", IActionsDispatcher::PlainHandler([]() {}));
+        dispatcher->reg(&gone, "b", IActionsDispatcher::PlainHandler([]() {}));
     }
     EXPECT_FALSE(dispatcher->isReg("a"));
     EXPECT_FALSE(dispatcher->isReg("b"));
@@ -44,7 +44,7 @@ TEST(ActionsDispatcher, ClientHandlersGoWithTheClientAndOutliveTheDispatcher)
     EXPECT_EQ(plain, 1);
 
     auto survivor = std::make_unique<Client>();
-    dispatcher->reg(survivor.get(), "c", IActionsDispatcher::PlainHandler([]() { }));
+    dispatcher->reg(survivor.get(), "c", IActionsDispatcher::PlainHandler([]() {}));
     dispatcher.reset();
     EXPECT_EQ(survivor->actionsDispatcher(), nullptr);
     survivor.reset(); // must not reach the destroyed dispatcher

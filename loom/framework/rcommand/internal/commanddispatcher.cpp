@@ -26,7 +26,8 @@ CommandDispatcher::~CommandDispatcher()
 void CommandDispatcher::onRequest(Commandable* client, const Command& command, const Handler& handler)
 {
     const std::string key = command.text();
-    IF_ASSERT_FAILED(m_clients.find(key) == m_clients.end()) {
+    IF_ASSERT_FAILED(m_clients.find(key) == m_clients.end())
+    {
         LOGE() << "command already registered: " << key;
         return;
     }

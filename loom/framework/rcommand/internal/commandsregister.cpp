@@ -9,16 +9,19 @@ using namespace loom::rcommand;
 
 void CommandsRegister::reg(const IModuleCommandsRegisterPtr& module)
 {
-    IF_ASSERT_FAILED(module) {
+    IF_ASSERT_FAILED(module)
+    {
         return;
     }
     const std::string moduleName = module->moduleName();
-    IF_ASSERT_FAILED(!moduleName.empty()) {
+    IF_ASSERT_FAILED(!moduleName.empty())
+    {
         return;
     }
-    const bool known = std::any_of(m_modules.begin(), m_modules.end(),
-                                   [&moduleName](const auto& m) { return m->moduleName() == moduleName; });
-    IF_ASSERT_FAILED(!known) {
+    const bool known = std::any_of(
+        m_modules.begin(), m_modules.end(), [&moduleName](const auto& m) { return m->moduleName() == moduleName; });
+    IF_ASSERT_FAILED(!known)
+    {
         LOGE() << "module already registered: " << moduleName;
         return;
     }

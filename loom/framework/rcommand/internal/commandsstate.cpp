@@ -16,14 +16,17 @@ std::string moduleOf(const Command& command)
 
 void CommandsState::reg(const IModuleCommandsStatePtr& module)
 {
-    IF_ASSERT_FAILED(module) {
+    IF_ASSERT_FAILED(module)
+    {
         return;
     }
     const std::string moduleName = module->moduleName();
-    IF_ASSERT_FAILED(!moduleName.empty()) {
+    IF_ASSERT_FAILED(!moduleName.empty())
+    {
         return;
     }
-    IF_ASSERT_FAILED(m_modules.find(moduleName) == m_modules.end()) {
+    IF_ASSERT_FAILED(m_modules.find(moduleName) == m_modules.end())
+    {
         LOGE() << "module already registered: " << moduleName;
         return;
     }
@@ -59,7 +62,8 @@ CommandState CommandsState::commandState(const Command& command) const
         return cached->second;
     }
     const auto it = m_modules.find(moduleOf(command));
-    IF_ASSERT_FAILED(it != m_modules.end()) {
+    IF_ASSERT_FAILED(it != m_modules.end())
+    {
         return CommandState();
     }
     const CommandState state = it->second->commandState(command);

@@ -89,7 +89,7 @@ TEST(CommandDispatcher, HandlersGoWithTheirClientAndClientsOutliveTheDispatcher)
     auto dispatcher = std::make_unique<CommandDispatcher>();
     {
         Client gone;
-        dispatcher->onRequest(&gone, next, ICommandDispatcher::PlainHandler([]() { }));
+        dispatcher->onRequest(&gone, next, ICommandDispatcher::PlainHandler([]() {}));
     }
     EXPECT_FALSE(dispatcher->dispatch(Request(next)).success());
 
@@ -109,8 +109,8 @@ TEST(CommandsRegister, FindsDescriptorsByCommandAndRefusesBadModules)
 {
     MemLog log;
     CommandsRegister reg;
-    reg.reg(std::make_shared<ModuleCommands>("navigation",
-                                             CommandInfoList { CommandInfo(next, {}, TranslatableString("n", "Next")) }));
+    reg.reg(std::make_shared<ModuleCommands>(
+        "navigation", CommandInfoList { CommandInfo(next, {}, TranslatableString("n", "Next")) }));
     reg.reg(std::make_shared<ModuleCommands>("", CommandInfoList {}));
     EXPECT_TRUE(log.contains("!moduleName.empty()"));
     reg.reg(std::make_shared<ModuleCommands>("navigation", CommandInfoList {}));
@@ -137,8 +137,8 @@ TEST(CommandsState, AsksTheOwningModuleOnceAndFollowsItsChanges)
 
     brio::async::Asyncable receiver;
     std::vector<std::string> seen;
-    states.commandStateChanged().onReceive(&receiver,
-                                           [&seen](const Uri& uri, const CommandState&) { seen.push_back(uri.text()); });
+    states.commandStateChanged().onReceive(
+        &receiver, [&seen](const Uri& uri, const CommandState&) { seen.push_back(uri.text()); });
     module->changed.send(next, CommandState { false, true });
     EXPECT_EQ(seen, std::vector<std::string> { next.text() });
     EXPECT_EQ(states.commandState(next), (CommandState { false, true }));

@@ -39,7 +39,7 @@ QVariant unwrap(const QVariant& value)
 void LinuxPlatformTheme::startListening()
 {
     QDBusConnection::sessionBus().connect(PORTAL_SERVICE, PORTAL_PATH, SETTINGS_INTERFACE, SETTING_CHANGED, this,
-                                          SLOT(processSettingChange(QString, QString, QDBusVariant)));
+        SLOT(processSettingChange(QString, QString, QDBusVariant)));
     m_cachedPrefersDark = readSystemPrefersDark();
     m_isWatching = true;
 }
@@ -47,7 +47,7 @@ void LinuxPlatformTheme::startListening()
 void LinuxPlatformTheme::stopListening()
 {
     QDBusConnection::sessionBus().disconnect(PORTAL_SERVICE, PORTAL_PATH, SETTINGS_INTERFACE, SETTING_CHANGED, this,
-                                             SLOT(processSettingChange(QString, QString, QDBusVariant)));
+        SLOT(processSettingChange(QString, QString, QDBusVariant)));
     m_isWatching = false;
 }
 
@@ -92,12 +92,10 @@ bool LinuxPlatformTheme::isGlobalMenuAvailable() const
 }
 
 void LinuxPlatformTheme::applyAppStyle(const std::string&)
-{
-}
+{ }
 
 void LinuxPlatformTheme::applyWindowStyle(QWindow*, const std::string&)
-{
-}
+{ }
 
 void LinuxPlatformTheme::processSettingChange(const QString& group, const QString& key, const QDBusVariant& value)
 {

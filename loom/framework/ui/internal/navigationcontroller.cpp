@@ -180,7 +180,7 @@ struct NavigationController::PanelIndex
     QPointer<QObject> panelObject;
     bool valid = false;
     std::vector<Entry> byColumn; // (column, row, address)
-    std::vector<Entry> byRow;    // (row, column, address)
+    std::vector<Entry> byRow; // (row, column, address)
     std::unique_ptr<brio::async::Asyncable> watcher;
 
     bool isFor(const INavigationPanel* p) const { return valid && panel == p && !panelObject.isNull(); }
@@ -243,8 +243,8 @@ struct NavigationController::PanelIndex
     }
 };
 
-INavigationControl* NavigationController::nearestControl(const INavigationPanel* panel, const Index& from,
-                                                         MoveDirection direction)
+INavigationControl* NavigationController::nearestControl(
+    const INavigationPanel* panel, const Index& from, MoveDirection direction)
 {
     const auto& controls = panel->controls();
     if (controls.empty()) {
@@ -278,8 +278,7 @@ INavigationControl* NavigationController::nearestControl(const INavigationPanel*
 
 NavigationController::NavigationController(const brio::modularity::ContextPtr& ctx)
     : Contextable(ctx)
-{
-}
+{ }
 
 NavigationController::~NavigationController()
 {
@@ -292,10 +291,12 @@ void NavigationController::init()
 {
     using rcommand::ICommandDispatcher;
     const auto& commands = m_commandDispatcher();
-    IF_ASSERT_FAILED(commands) {
+    IF_ASSERT_FAILED(commands)
+    {
         return;
     }
-    const auto nav = [this](NavigationCommand c) { return ICommandDispatcher::PlainHandler([this, c]() { navigate(c); }); };
+    const auto nav
+        = [this](NavigationCommand c) { return ICommandDispatcher::PlainHandler([this, c]() { navigate(c); }); };
     commands->onRequest(this, navcommands::ESCAPE, ICommandDispatcher::PlainHandler([this]() { onEscape(); }));
     commands->onRequest(this, navcommands::NEXT_SECTION, nav(NextSection));
     commands->onRequest(this, navcommands::PREV_SECTION, nav(PrevSection));
@@ -311,19 +312,21 @@ void NavigationController::init()
     commands->onRequest(this, navcommands::LAST_CONTROL, nav(LastControl));
     commands->onRequest(this, navcommands::NEXTROW_CONTROL, nav(NextRowControl));
     commands->onRequest(this, navcommands::PREVROW_CONTROL, nav(PrevRowControl));
-    commands->onRequest(this, navcommands::TRIGGER_CONTROL, ICommandDispatcher::PlainHandler([this]() { onTrigger(); }));
+    commands->onRequest(
+        this, navcommands::TRIGGER_CONTROL, ICommandDispatcher::PlainHandler([this]() { onTrigger(); }));
 
     const auto& actions = m_actionsDispatcher();
-    IF_ASSERT_FAILED(actions) {
+    IF_ASSERT_FAILED(actions)
+    {
         return;
     }
     for (const auto& [code, command] : actionCommands()) {
         const rcommand::Command* cmd = command;
         actions->reg(this, code, actions::IActionsDispatcher::PlainHandler([this, cmd]() {
-                         if (const auto& d = m_commandDispatcher()) {
-                             d->dispatch(rcommand::Request(*cmd));
-                         }
-                     }));
+            if (const auto& d = m_commandDispatcher()) {
+                d->dispatch(rcommand::Request(*cmd));
+            }
+        }));
     }
 
     if (QCoreApplication* app = QCoreApplication::instance(); app && !m_filterInstalled) {
@@ -341,7 +344,7 @@ void NavigationController::reg(INavigationSection* section)
     }
     m_sections.insert(section);
     section->setOnActiveRequested([this](INavigationSection* s, INavigationPanel* p, INavigationControl* c,
-                                         bool enableHighlight, INavigation::ActivationType type) {
+                                      bool enableHighlight, INavigation::ActivationType type) {
         // A click outside a dialog or popup does not move keyboard navigation.
         if (type == INavigation::ActivationType::ByInteraction && c
             && s->type() != INavigationSection::Type::Exclusive) {
@@ -412,8 +415,8 @@ INavigationPanel* NavigationController::findPanel(const std::string& section, co
     return s ? findByName(s->panels(), panel) : nullptr;
 }
 
-INavigationControl* NavigationController::findControl(const std::string& section, const std::string& panel,
-                                                       const std::string& control) const
+INavigationControl* NavigationController::findControl(
+    const std::string& section, const std::string& panel, const std::string& control) const
 {
     INavigationPanel* p = findPanel(section, panel);
     return p ? findByName(p->controls(), control) : nullptr;
@@ -468,7 +471,8 @@ void NavigationController::setIsResetOnMousePress(bool arg)
 
 void NavigationController::doActivateControl(INavigationControl* control)
 {
-    IF_ASSERT_FAILED(control) {
+    IF_ASSERT_FAILED(control)
+    {
         return;
     }
     control->setActive(true);
@@ -477,7 +481,8 @@ void NavigationController::doActivateControl(INavigationControl* control)
 
 void NavigationController::doDeactivateControl(INavigationControl* control)
 {
-    IF_ASSERT_FAILED(control) {
+    IF_ASSERT_FAILED(control)
+    {
         return;
     }
     if (control->active()) {
@@ -487,7 +492,8 @@ void NavigationController::doDeactivateControl(INavigationControl* control)
 
 void NavigationController::doDeactivatePanel(INavigationPanel* panel)
 {
-    IF_ASSERT_FAILED(panel) {
+    IF_ASSERT_FAILED(panel)
+    {
         return;
     }
     for (INavigationControl* c : panel->controls()) {
@@ -500,7 +506,8 @@ void NavigationController::doDeactivatePanel(INavigationPanel* panel)
 
 void NavigationController::doDeactivateSection(INavigationSection* section)
 {
-    IF_ASSERT_FAILED(section) {
+    IF_ASSERT_FAILED(section)
+    {
         return;
     }
     rememberControlToRestore(section);
@@ -512,7 +519,8 @@ void NavigationController::doDeactivateSection(INavigationSection* section)
 
 void NavigationController::doActivateSection(INavigationSection* section, bool lastPanel)
 {
-    IF_ASSERT_FAILED(section) {
+    IF_ASSERT_FAILED(section)
+    {
         return;
     }
     for (INavigationPanel* p : section->panels()) {
@@ -530,7 +538,8 @@ void NavigationController::doActivateSection(INavigationSection* section, bool l
 
 void NavigationController::doActivatePanel(INavigationPanel* panel)
 {
-    IF_ASSERT_FAILED(panel) {
+    IF_ASSERT_FAILED(panel)
+    {
         return;
     }
     for (INavigationControl* c : panel->controls()) {
@@ -577,8 +586,8 @@ void NavigationController::doActivatePanel(INavigationPanel* panel)
 
 // ---- requests from the elements, by name and by index ----
 
-void NavigationController::onActiveRequested(INavigationSection* section, INavigationPanel* panel,
-                                             INavigationControl* control)
+void NavigationController::onActiveRequested(
+    INavigationSection* section, INavigationPanel* panel, INavigationControl* control)
 {
     if (m_sections.empty()) {
         return;
@@ -628,8 +637,8 @@ void NavigationController::onActiveRequested(INavigationSection* section, INavig
     }
 }
 
-bool NavigationController::requestActivateByName(const std::string& sectName, const std::string& panelName,
-                                                 const std::string& controlName)
+bool NavigationController::requestActivateByName(
+    const std::string& sectName, const std::string& panelName, const std::string& controlName)
 {
     INavigationSection* section = findSection(sectName);
     if (!section) {
@@ -656,8 +665,8 @@ bool NavigationController::requestActivateByName(const std::string& sectName, co
     return true;
 }
 
-bool NavigationController::requestActivateByIndex(const std::string& sectName, const std::string& panelName,
-                                                  const INavigation::Index& controlIndex)
+bool NavigationController::requestActivateByIndex(
+    const std::string& sectName, const std::string& panelName, const INavigation::Index& controlIndex)
 {
     INavigationSection* section = findSection(sectName);
     if (!section) {

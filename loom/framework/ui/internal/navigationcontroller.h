@@ -62,10 +62,10 @@ public:
     void reg(INavigationSection* section) override;
     void unreg(INavigationSection* section) override;
 
-    bool requestActivateByName(const std::string& section, const std::string& panel,
-                               const std::string& control) override;
-    bool requestActivateByIndex(const std::string& section, const std::string& panel,
-                                const INavigation::Index& controlIndex) override;
+    bool requestActivateByName(
+        const std::string& section, const std::string& panel, const std::string& control) override;
+    bool requestActivateByIndex(
+        const std::string& section, const std::string& panel, const INavigation::Index& controlIndex) override;
     void resetNavigation() override;
 
     INavigationSection* activeSection() const override;
@@ -75,8 +75,8 @@ public:
     const Sections& sections() const override;
     INavigationSection* findSection(const std::string& section) const override;
     INavigationPanel* findPanel(const std::string& section, const std::string& panel) const override;
-    INavigationControl* findControl(const std::string& section, const std::string& panel,
-                                    const std::string& control) const override;
+    INavigationControl* findControl(
+        const std::string& section, const std::string& panel, const std::string& control) const override;
 
     void setDefaultNavigationControl(INavigationControl* control) override;
     void setPrioritySection(INavigationSection* section) override;
@@ -127,8 +127,8 @@ private:
     void onPrioritySectionDisabled(INavigationSection* section);
 
     INavigationControl* activeControlOf(const INavigationPanel* panel) const;
-    INavigationControl* nearestControl(const INavigationPanel* panel, const INavigation::Index& from,
-                                       MoveDirection direction);
+    INavigationControl* nearestControl(
+        const INavigationPanel* panel, const INavigation::Index& from, MoveDirection direction);
 
     // The default control while it still exists.
     INavigationControl* defaultControl() const;

@@ -89,8 +89,7 @@ const rcommand::CommandInfoList& NavigationCommandsRegister::commandsInfo() cons
 
 NavigationCommandsState::NavigationCommandsState(const brio::modularity::ContextPtr& ctx)
     : Contextable(ctx)
-{
-}
+{ }
 
 std::string NavigationCommandsState::moduleName() const
 {
@@ -98,12 +97,10 @@ std::string NavigationCommandsState::moduleName() const
 }
 
 void NavigationCommandsState::init()
-{
-}
+{ }
 
 void NavigationCommandsState::deinit()
-{
-}
+{ }
 
 rcommand::CommandState NavigationCommandsState::commandState(const Command&) const
 {

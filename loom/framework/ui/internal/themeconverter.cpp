@@ -56,8 +56,8 @@ const std::string& loom::ui::themeStyleKeyToString(ThemeStyleKey key)
         }
     }
     brio::logger::failedCheck(BRIO_FUNC_TAG,
-                              QStringLiteral("not found string key for enum key: %1").arg(int(key)).toStdString().c_str(),
-                              __FILE__, __LINE__);
+        QStringLiteral("not found string key for enum key: %1").arg(int(key)).toStdString().c_str(), __FILE__,
+        __LINE__);
     static const std::string empty;
     return empty;
 }

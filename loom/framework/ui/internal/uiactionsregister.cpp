@@ -31,8 +31,7 @@ QString colorText(uint32_t argb)
 
 UiActionsRegister::UiActionsRegister(const brio::modularity::ContextPtr& ctx)
     : Contextable(ctx)
-{
-}
+{ }
 
 void UiActionsRegister::init()
 {
@@ -283,7 +282,8 @@ void UiActionsRegister::updateActions(const UiActionList& acts)
     ActionCodeList updated;
     for (const UiAction& act : acts) {
         ActionInfo& inf = exactInfo(act.code);
-        IF_ASSERT_FAILED(inf.isValid()) {
+        IF_ASSERT_FAILED(inf.isValid())
+        {
             continue;
         }
         inf.action = act;

@@ -34,8 +34,7 @@ void notifyIfFollowed(const UiArrangement::Notifications& map, const QString& ke
 
 UiArrangement::UiArrangement(const brio::modularity::ContextPtr& ctx)
     : Contextable(ctx)
-{
-}
+{ }
 
 void UiArrangement::load()
 {
@@ -75,7 +74,8 @@ void UiArrangement::updateData(workspace::DataKey key, QJsonObject& obj, const N
 void UiArrangement::saveData(workspace::DataKey key, const QJsonObject& obj)
 {
     const auto& provider = m_provider();
-    IF_ASSERT_FAILED(provider) {
+    IF_ASSERT_FAILED(provider)
+    {
         return;
     }
     provider->setRawData(key, QJsonDocument(obj).toJson(QJsonDocument::Indented));

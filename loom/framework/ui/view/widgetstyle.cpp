@@ -51,10 +51,11 @@ bool isRadioButtonGroupBox(const QWidget* widget)
 }
 } // namespace
 
-void loom::ui::drawRoundedRect(QPainter* painter, const QRectF& rect, qreal radius, const QBrush& brush,
-                               const QPen& pen)
+void loom::ui::drawRoundedRect(
+    QPainter* painter, const QRectF& rect, qreal radius, const QBrush& brush, const QPen& pen)
 {
-    IF_ASSERT_FAILED(painter) {
+    IF_ASSERT_FAILED(painter)
+    {
         return;
     }
     const int w = pen.width();
@@ -83,8 +84,7 @@ void loom::ui::drawRoundedRect(QPainter* painter, const QRectF& rect, qreal radi
 WidgetStyle::WidgetStyle(std::shared_ptr<api::ThemeApi> theme)
     : QProxyStyle(QStyleFactory::create("Fusion"))
     , m_theme(std::move(theme))
-{
-}
+{ }
 
 void WidgetStyle::init()
 {
@@ -136,13 +136,15 @@ bool WidgetStyle::isHighContrast() const
 
 void WidgetStyle::focusRing(QPainter* painter, const QRect& rect, qreal radius) const
 {
-    drawRoundedRect(painter, rect, radius, transparentBrush(), pen(m_theme->fontPrimaryColor(), m_theme->navCtrlBorderWidth()));
+    drawRoundedRect(
+        painter, rect, radius, transparentBrush(), pen(m_theme->fontPrimaryColor(), m_theme->navCtrlBorderWidth()));
 }
 
 void WidgetStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
-    if (qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QGroupBox*>(widget) || qobject_cast<QLineEdit*>(widget)) {
+    if (qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QGroupBox*>(widget)
+        || qobject_cast<QLineEdit*>(widget)) {
         widget->setAttribute(Qt::WA_MouseTracking, true);
         widget->setAttribute(Qt::WA_Hover, true);
     }
@@ -151,14 +153,15 @@ void WidgetStyle::polish(QWidget* widget)
 void WidgetStyle::unpolish(QWidget* widget)
 {
     QProxyStyle::unpolish(widget);
-    if (qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QGroupBox*>(widget) || qobject_cast<QLineEdit*>(widget)) {
+    if (qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QGroupBox*>(widget)
+        || qobject_cast<QLineEdit*>(widget)) {
         widget->setAttribute(Qt::WA_MouseTracking, false);
         widget->setAttribute(Qt::WA_Hover, false);
     }
 }
 
-void WidgetStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                const QWidget* widget) const
+void WidgetStyle::drawPrimitive(
+    PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
     const api::ThemeApi& t = *m_theme;
     PrimitiveState state;
@@ -167,9 +170,8 @@ void WidgetStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     state.pressed = option->state & State_Sunken;
     state.navigationFocus = (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);
     const QRect& rect = option->rect;
-    const auto border = [&](const QColor& c, qreal w, qreal r) {
-        drawRoundedRect(painter, rect, r, transparentBrush(), pen(c, w));
-    };
+    const auto border
+        = [&](const QColor& c, qreal w, qreal r) { drawRoundedRect(painter, rect, r, transparentBrush(), pen(c, w)); };
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
 
     painter->save();
@@ -178,7 +180,7 @@ void WidgetStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     case PE_Frame:
         if (qobject_cast<const QTextEdit*>(widget)) {
             border(state.enabled ? t.strokeColor() : withOpacity(t.strokeColor(), t.itemOpacityDisabled()),
-                   t.borderWidth(), 3);
+                t.borderWidth(), 3);
         }
         break;
     case PE_FrameDefaultButton:
@@ -194,7 +196,7 @@ void WidgetStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         break;
     case PE_FrameGroupBox:
         drawRoundedRect(painter, rect, 3, QBrush(QColor::fromRgba(0x03000000)),
-                        pen(t.strokeColor(), std::max<qreal>(t.borderWidth(), 1)));
+            pen(t.strokeColor(), std::max<qreal>(t.borderWidth(), 1)));
         break;
     case PE_FrameLineEdit:
         drawLineEditFrame(painter, rect, state, option->state & State_HasFocus);
@@ -224,7 +226,7 @@ void WidgetStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         break;
     case PE_IndicatorCheckBox:
         drawCheckBoxIndicator(painter, rect, state, option->state & State_On, option->state & State_NoChange,
-                              qobject_cast<const QMenu*>(widget));
+            qobject_cast<const QMenu*>(widget));
         break;
     case PE_IndicatorRadioButton:
         drawRadioButtonIndicator(painter, rect, state, option->state & State_On);
@@ -258,21 +260,21 @@ void WidgetStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
 }
 
 void WidgetStyle::drawButtonBackground(QPainter* painter, const QRect& rect, const PrimitiveState& state, bool accent,
-                                       bool flat, const QColor& baseColor) const
+    bool flat, const QColor& baseColor) const
 {
     const api::ThemeApi& t = *m_theme;
     const QColor c = accent ? t.accentColor() : baseColor;
     if (state.enabled) {
         const qreal opacity = state.pressed ? t.buttonOpacityHit()
-                              : state.hovered ? t.buttonOpacityHover()
-                              : flat          ? 0
-                                              : t.buttonOpacityNormal();
+            : state.hovered                 ? t.buttonOpacityHover()
+            : flat                          ? 0
+                                            : t.buttonOpacityNormal();
         if (isHighContrast()) {
-            const qreal penOpacity = state.pressed   ? t.buttonOpacityHit()
-                                     : state.hovered ? t.buttonOpacityHover()
-                                                     : t.buttonOpacityNormal();
+            const qreal penOpacity = state.pressed ? t.buttonOpacityHit()
+                : state.hovered                    ? t.buttonOpacityHover()
+                                                   : t.buttonOpacityNormal();
             drawRoundedRect(painter, rect, 3, QBrush(withOpacity(c, opacity)),
-                            pen(withOpacity(t.strokeColor(), penOpacity), t.borderWidth()));
+                pen(withOpacity(t.strokeColor(), penOpacity), t.borderWidth()));
         } else {
             drawRoundedRect(painter, rect, 3, QBrush(withOpacity(c, opacity)), transparentPen());
         }
@@ -285,21 +287,18 @@ void WidgetStyle::drawButtonBackground(QPainter* painter, const QRect& rect, con
     }
 }
 
-void WidgetStyle::drawLineEditFrame(QPainter* painter, const QRect& rect, const PrimitiveState& state,
-                                    bool hasFocus) const
+void WidgetStyle::drawLineEditFrame(
+    QPainter* painter, const QRect& rect, const PrimitiveState& state, bool hasFocus) const
 {
     const api::ThemeApi& t = *m_theme;
-    const qreal fillOpacity = !state.enabled ? t.itemOpacityDisabled()
-                              : hasFocus      ? 1.0
-                              : state.hovered ? 0.6
-                                              : 1.0;
+    const qreal fillOpacity = !state.enabled ? t.itemOpacityDisabled() : hasFocus ? 1.0 : state.hovered ? 0.6 : 1.0;
     if (state.navigationFocus) {
         focusRing(painter, rect, 3);
     }
     const int inset = int(t.navCtrlBorderWidth());
     const QRect inner = rect.adjusted(inset, inset, -inset, -inset);
-    const QColor borderColor = hasFocus ? withOpacity(t.accentColor(), 1.0)
-                                        : withOpacity(t.strokeColor(), state.hovered ? 0.6 : 1.0);
+    const QColor borderColor
+        = hasFocus ? withOpacity(t.accentColor(), 1.0) : withOpacity(t.strokeColor(), state.hovered ? 0.6 : 1.0);
     int width = isHighContrast() ? int(t.borderWidth()) : 1;
     if (!state.enabled) {
         width = 1;
@@ -307,16 +306,17 @@ void WidgetStyle::drawLineEditFrame(QPainter* painter, const QRect& rect, const 
     drawRoundedRect(painter, inner, 3, QBrush(withOpacity(t.textFieldColor(), fillOpacity)), pen(borderColor, width));
 }
 
-void WidgetStyle::drawCheckBoxIndicator(QPainter* painter, const QRect& rect, const PrimitiveState& state,
-                                        bool checked, bool partial, bool inMenu) const
+void WidgetStyle::drawCheckBoxIndicator(
+    QPainter* painter, const QRect& rect, const PrimitiveState& state, bool checked, bool partial, bool inMenu) const
 {
     const api::ThemeApi& t = *m_theme;
     if (!inMenu) {
-        const qreal stateOpacity = state.pressed   ? t.buttonOpacityHit()
-                                   : state.hovered ? t.buttonOpacityHover()
-                                                   : t.buttonOpacityNormal();
-        const QColor fill = state.enabled ? withOpacity(t.buttonColor(), stateOpacity)
-                                          : withOpacity(t.buttonColor(), t.buttonOpacityNormal() * t.itemOpacityDisabled());
+        const qreal stateOpacity = state.pressed ? t.buttonOpacityHit()
+            : state.hovered                      ? t.buttonOpacityHover()
+                                                 : t.buttonOpacityNormal();
+        const QColor fill = state.enabled
+            ? withOpacity(t.buttonColor(), stateOpacity)
+            : withOpacity(t.buttonColor(), t.buttonOpacityNormal() * t.itemOpacityDisabled());
         QPen boxPen;
         if (isHighContrast()) {
             boxPen = pen(withOpacity(t.strokeColor(), stateOpacity), state.enabled ? int(t.borderWidth()) : 0);
@@ -330,21 +330,22 @@ void WidgetStyle::drawCheckBoxIndicator(QPainter* painter, const QRect& rect, co
         focusRing(painter, rect, 2);
     }
     if (checked || partial) {
-        painter->setPen(state.enabled ? t.fontPrimaryColor() : withOpacity(t.fontPrimaryColor(), t.itemOpacityDisabled()));
+        painter->setPen(
+            state.enabled ? t.fontPrimaryColor() : withOpacity(t.fontPrimaryColor(), t.itemOpacityDisabled()));
         painter->setFont(t.iconsFont());
         drawGlyph(painter, rect, partial ? IconCode::Code::MINUS : IconCode::Code::TICK_RIGHT_ANGLE);
     }
 }
 
-void WidgetStyle::drawRadioButtonIndicator(QPainter* painter, const QRect& rect, const PrimitiveState& state,
-                                           bool checked) const
+void WidgetStyle::drawRadioButtonIndicator(
+    QPainter* painter, const QRect& rect, const PrimitiveState& state, bool checked) const
 {
     const api::ThemeApi& t = *m_theme;
     const int cx = (rect.left() + rect.right()) / 2;
     const int cy = (rect.top() + rect.bottom()) / 2;
     if (state.navigationFocus) {
         drawRoundedRect(painter, QRect(QPoint(cx - 9, cy - 9), QPoint(cx + 10, cy + 10)), 10, transparentBrush(),
-                        pen(t.fontPrimaryColor(), t.navCtrlBorderWidth()));
+            pen(t.fontPrimaryColor(), t.navCtrlBorderWidth()));
     }
     qreal r = 10;
     int d = 10;
@@ -353,19 +354,20 @@ void WidgetStyle::drawRadioButtonIndicator(QPainter* painter, const QRect& rect,
         d = int(r);
     }
     const QRect body(cx - d + 1, cy - d + 1, 2 * d, 2 * d);
-    const qreal bodyOpacity = !state.enabled  ? t.itemOpacityDisabled()
-                              : state.pressed ? t.buttonOpacityHit()
-                              : state.hovered ? t.buttonOpacityHover()
-                                              : t.buttonOpacityNormal();
-    drawRoundedRect(painter, body, r, QBrush(t.textFieldColor()), pen(withOpacity(t.fontPrimaryColor(), bodyOpacity), 1));
+    const qreal bodyOpacity = !state.enabled ? t.itemOpacityDisabled()
+        : state.pressed                      ? t.buttonOpacityHit()
+        : state.hovered                      ? t.buttonOpacityHover()
+                                             : t.buttonOpacityNormal();
+    drawRoundedRect(
+        painter, body, r, QBrush(t.textFieldColor()), pen(withOpacity(t.fontPrimaryColor(), bodyOpacity), 1));
     if (checked || state.pressed) {
         drawRoundedRect(painter, QRect(QPoint(cx - 4, cy - 4), QPoint(cx + 5, cy + 5)), 5, QBrush(t.accentColor()),
-                        transparentPen());
+            transparentPen());
     }
 }
 
-void WidgetStyle::drawSpinBoxIndicator(QPainter* painter, const QRect& rect, const PrimitiveState& state,
-                                       IconCode::Code glyph) const
+void WidgetStyle::drawSpinBoxIndicator(
+    QPainter* painter, const QRect& rect, const PrimitiveState& state, IconCode::Code glyph) const
 {
     const api::ThemeApi& t = *m_theme;
     painter->setPen(state.enabled ? t.fontPrimaryColor() : withOpacity(t.fontPrimaryColor(), t.itemOpacityDisabled()));
@@ -385,18 +387,18 @@ void WidgetStyle::drawToolBarHandle(QPainter* painter, const QRect& rect, const 
     }
     painter->rotate(90);
     drawGlyph(painter, QRect(rect.left(), rect.top() - rect.width(), rect.height(), rect.width()),
-              IconCode::Code::TOOLBAR_GRIP);
+        IconCode::Code::TOOLBAR_GRIP);
     painter->rotate(-90);
 }
 
-void WidgetStyle::drawItemViewItemBackground(QPainter* painter, const QRect& rect, const PrimitiveState& state,
-                                             bool selected) const
+void WidgetStyle::drawItemViewItemBackground(
+    QPainter* painter, const QRect& rect, const PrimitiveState& state, bool selected) const
 {
     const api::ThemeApi& t = *m_theme;
     QColor color = Qt::transparent;
     if (selected) {
-        color = withOpacity(t.accentColor(),
-                            state.enabled ? t.accentOpacityHit() : t.accentOpacityHit() * t.itemOpacityDisabled());
+        color = withOpacity(
+            t.accentColor(), state.enabled ? t.accentOpacityHit() : t.accentOpacityHit() * t.itemOpacityDisabled());
     } else if (state.enabled) {
         if (state.pressed) {
             color = withOpacity(t.buttonColor(), t.buttonOpacityHit());
@@ -413,8 +415,8 @@ void WidgetStyle::drawItemViewItemBackground(QPainter* painter, const QRect& rec
     }
 }
 
-void WidgetStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                                     const QWidget* widget) const
+void WidgetStyle::drawComplexControl(
+    ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
 {
     const api::ThemeApi& t = *m_theme;
     QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -431,17 +433,17 @@ void WidgetStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
         drawRoundedRect(painter, option->rect, 1, transparentBrush(), pen(t.strokeColor(), t.borderWidth()));
         const QRect slider = baseStyle()->subControlRect(CC_ScrollBar, option, SC_ScrollBarSlider, widget);
         const bool enabled = option->state & State_Enabled;
-        const qreal opacity = !enabled                        ? t.buttonOpacityNormal() * t.itemOpacityDisabled()
-                              : (option->state & State_Sunken) ? t.buttonOpacityHit()
-                              : (option->state & State_MouseOver) ? t.buttonOpacityHover()
-                                                                  : t.buttonOpacityNormal();
+        const qreal opacity = !enabled          ? t.buttonOpacityNormal() * t.itemOpacityDisabled()
+            : (option->state & State_Sunken)    ? t.buttonOpacityHit()
+            : (option->state & State_MouseOver) ? t.buttonOpacityHover()
+                                                : t.buttonOpacityNormal();
         drawRoundedRect(painter, slider, 1, QBrush(withOpacity(t.fontPrimaryColor(), opacity)), transparentPen());
         painter->restore();
     }
 }
 
-QRect WidgetStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
-                                  const QWidget* widget) const
+QRect WidgetStyle::subControlRect(
+    ComplexControl control, const QStyleOptionComplex* option, SubControl subControl, const QWidget* widget) const
 {
     const QRect fusion = QProxyStyle::subControlRect(control, option, subControl, widget);
     const auto* box = control == CC_GroupBox ? qstyleoption_cast<const QStyleOptionGroupBox*>(option) : nullptr;
@@ -521,8 +523,8 @@ int WidgetStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, con
     }
 }
 
-QSize WidgetStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
-                                    const QWidget* widget) const
+QSize WidgetStyle::sizeFromContents(
+    ContentsType type, const QStyleOption* option, const QSize& contentsSize, const QWidget* widget) const
 {
     const QSize common = QCommonStyle::sizeFromContents(type, option, contentsSize, widget);
     const QSize fusion = QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
@@ -549,8 +551,8 @@ QSize WidgetStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
         const int fontHeight = option ? option->fontMetrics.height() : 0;
         const auto* groupBox = qobject_cast<const QGroupBox*>(widget);
         if (groupBox && groupBox->isCheckable()) {
-            const int ih = pixelMetric(isRadioButtonGroupBox(widget) ? PM_ExclusiveIndicatorHeight : PM_IndicatorHeight,
-                                       option, widget);
+            const int ih = pixelMetric(
+                isRadioButtonGroupBox(widget) ? PM_ExclusiveIndicatorHeight : PM_IndicatorHeight, option, widget);
             return common + QSize(0, std::max(ih, fontHeight));
         }
         return common + QSize(0, fontHeight);
@@ -562,8 +564,8 @@ QSize WidgetStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
     }
 }
 
-int WidgetStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                           QStyleHintReturn* returnData) const
+int WidgetStyle::styleHint(
+    StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const
 {
     switch (hint) {
     case SH_EtchDisabledText:

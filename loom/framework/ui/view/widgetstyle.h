@@ -32,19 +32,19 @@ public:
     using QProxyStyle::unpolish;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget = nullptr) const override;
+        const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                            const QWidget* widget = nullptr) const override;
+        const QWidget* widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
-                         const QWidget* widget = nullptr) const override;
-    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
-                    const QWidget* widget = nullptr) const override;
+        const QWidget* widget = nullptr) const override;
+    int pixelMetric(
+        PixelMetric metric, const QStyleOption* option = nullptr, const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
-                           const QWidget* widget = nullptr) const override;
+        const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
-                  QStyleHintReturn* returnData = nullptr) const override;
+        QStyleHintReturn* returnData = nullptr) const override;
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
-                       const QWidget* widget = nullptr) const override;
+        const QWidget* widget = nullptr) const override;
 
 private:
     struct PrimitiveState
@@ -58,18 +58,18 @@ private:
     bool isHighContrast() const;
     void focusRing(QPainter* painter, const QRect& rect, qreal radius) const;
 
-    void drawButtonBackground(QPainter* painter, const QRect& rect, const PrimitiveState& state, bool accent,
-                              bool flat, const QColor& baseColor) const;
+    void drawButtonBackground(QPainter* painter, const QRect& rect, const PrimitiveState& state, bool accent, bool flat,
+        const QColor& baseColor) const;
     void drawLineEditFrame(QPainter* painter, const QRect& rect, const PrimitiveState& state, bool hasFocus) const;
     void drawCheckBoxIndicator(QPainter* painter, const QRect& rect, const PrimitiveState& state, bool checked,
-                               bool partial, bool inMenu) const;
-    void drawRadioButtonIndicator(QPainter* painter, const QRect& rect, const PrimitiveState& state,
-                                  bool checked) const;
-    void drawSpinBoxIndicator(QPainter* painter, const QRect& rect, const PrimitiveState& state,
-                              IconCode::Code glyph) const;
+        bool partial, bool inMenu) const;
+    void drawRadioButtonIndicator(
+        QPainter* painter, const QRect& rect, const PrimitiveState& state, bool checked) const;
+    void drawSpinBoxIndicator(
+        QPainter* painter, const QRect& rect, const PrimitiveState& state, IconCode::Code glyph) const;
     void drawToolBarHandle(QPainter* painter, const QRect& rect, const PrimitiveState& state, bool horizontal) const;
-    void drawItemViewItemBackground(QPainter* painter, const QRect& rect, const PrimitiveState& state,
-                                    bool selected) const;
+    void drawItemViewItemBackground(
+        QPainter* painter, const QRect& rect, const PrimitiveState& state, bool selected) const;
 
     std::shared_ptr<api::ThemeApi> m_theme;
     brio::modularity::GlobalInject<IUiConfiguration> m_uiConfiguration;

@@ -72,9 +72,9 @@ struct ArrowCase
     const char* name;
     Dir direction;
     std::vector<std::pair<int, int>> cells; // (column, row); control names are "c<column>r<row>"
-    const char* from;                       // null: no active control
+    const char* from; // null: no active control
     Nav::NavigationCommand command;
-    const char* to;                         // null: nothing moves
+    const char* to; // null: nothing moves
 };
 
 class NavigationArrows : public NavigationControllerTest, public ::testing::WithParamInterface<ArrowCase>
@@ -114,10 +114,8 @@ const std::vector<std::pair<int, int>> row3 = { { 0, -1 }, { 1, -1 }, { 2, -1 } 
 const std::vector<std::pair<int, int>> col4 = { { -1, 0 }, { -1, 1 }, { -1, 2 }, { -1, 3 } };
 const std::vector<std::pair<int, int>> grid = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 0, 1 }, { 1, 1 }, { 2, 1 } };
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NavigationArrows,
-    ::testing::Values(
-        ArrowCase { "HorizontalRightWraps", Dir::Horizontal, row3, "c2r-1", Nav::Right, "c0r-1" },
+INSTANTIATE_TEST_SUITE_P(Table, NavigationArrows,
+    ::testing::Values(ArrowCase { "HorizontalRightWraps", Dir::Horizontal, row3, "c2r-1", Nav::Right, "c0r-1" },
         ArrowCase { "HorizontalLeftWraps", Dir::Horizontal, row3, "c0r-1", Nav::Left, "c2r-1" },
         ArrowCase { "HorizontalDownMovesAlong", Dir::Horizontal, row3, "c1r-1", Nav::Down, "c2r-1" },
         ArrowCase { "HorizontalDownAtEndWraps", Dir::Horizontal, row3, "c2r-1", Nav::Down, "c0r-1" },
@@ -490,8 +488,8 @@ TEST_F(NavigationControllerTest, MousePressHidesTheHighlightExceptOverDiagnostic
     grandChild->setObjectName("DIAGNOSTICS");
 
     const auto press = [](QObject* target) {
-        QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+        QMouseEvent e(
+            QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &e);
     };
 
@@ -547,8 +545,8 @@ TEST_F(NavigationControllerTest, NavigationActionReachesTheControllerThroughTheC
     // The controller's handlers leave with it.
     nav.reset();
     EXPECT_FALSE(actions->isReg("nav-next-panel"));
-    EXPECT_FALSE(commands->dispatch(rcommand::Request(rcommand::Command(std::string("command://navigation/up"))))
-                     .success());
+    EXPECT_FALSE(
+        commands->dispatch(rcommand::Request(rcommand::Command(std::string("command://navigation/up")))).success());
 }
 
 TEST_F(NavigationControllerTest, DumpPrintsTheTree)
@@ -563,11 +561,12 @@ TEST_F(NavigationControllerTest, DumpPrintsTheTree)
     std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
     nav->dump();
     std::cout.rdbuf(old);
-    EXPECT_EQ(captured.str(), "Navigation Dump:\n"
-                              "section: A, index: [-1,0], enabled: 1, active: 1\n"
-                              "    panel: P, index: [-1,1], enabled: 1, active: 0\n"
-                              "        control: C, index: [0,0], enabled: 1, active: 0\n"
-                              "\n");
+    EXPECT_EQ(captured.str(),
+        "Navigation Dump:\n"
+        "section: A, index: [-1,0], enabled: 1, active: 1\n"
+        "    panel: P, index: [-1,1], enabled: 1, active: 0\n"
+        "        control: C, index: [0,0], enabled: 1, active: 0\n"
+        "\n");
 }
 
 TEST_F(NavigationControllerTest, ActiveControlLeavingItsPanelIsNotFoundAgain)

@@ -100,8 +100,8 @@ public:
     const Panels& panels() const override { return m_panels; }
     brio::async::Notification panelsListChanged() const override { return m_panelsChanged; }
     void setOnActiveRequested(const OnActiveRequested& func) override { m_onActiveRequested = func; }
-    void requestActive(INavigationPanel* panel, INavigationControl* control, bool enableHighlight,
-                       ActivationType type) override
+    void requestActive(
+        INavigationPanel* panel, INavigationControl* control, bool enableHighlight, ActivationType type) override
     {
         if (m_onActiveRequested) {
             m_onActiveRequested(this, panel, control, enableHighlight, type);

@@ -28,8 +28,8 @@ TEST(ThemeConverter, RoundTripKeepsCodeAndValuesAndBuiltInTitlesAreTranslated)
         QString mapTitle;
     };
     for (const Case& c : { Case { "dark", "Mine", "Dark" }, Case { "high_contrast_white", "", "White" },
-                           Case { "light", "x", "Light" }, Case { "high_contrast_black", "", "Black" },
-                           Case { "sunset", "Sunset", "Sunset" }, Case { "Dark", "own", "own" } }) {
+             Case { "light", "x", "Light" }, Case { "high_contrast_black", "", "Black" },
+             Case { "sunset", "Sunset", "Sunset" }, Case { "Dark", "own", "own" } }) {
         ThemeInfo theme;
         theme.codeKey = c.code;
         theme.title = c.title;

@@ -242,5 +242,5 @@ TEST_F(UiActionsRegisterTest, CommandCodesAnswerFromTheRemoteCommandServices)
     EXPECT_TRUE(again.contains("module already registered: navigation"));
     EXPECT_EQ(NavigationCommandsRegister().commands().size(), 16u);
     EXPECT_EQ(NavigationCommandsState(ctx).commandState(rcommand::Command(std::string("command://other/x"))),
-              (rcommand::CommandState { true, false }));
+        (rcommand::CommandState { true, false }));
 }

@@ -102,17 +102,17 @@ TEST_F(UiArrangementTest, StoredToolConfigsReadBackWithSeparatorRunsCollapsed)
     };
     const std::vector<Case> cases = {
         { "separator runs",
-          R"({"t":{"items":[{"action":""},{"action":""},{"action":"a"},{"action":""},{"action":""},{"action":"b"}]}})",
-          items({ { "", true }, { "a", true }, { "", true }, { "b", true } }) },
-        { "show values", R"({"t":{"items":[{"action":"a","show":0},{"action":"b","show":true},{"action":"c"},{"action":"d","show":1}]}})",
-          items({ { "a", false }, { "b", true }, { "c", true }, { "d", true } }) },
+            R"({"t":{"items":[{"action":""},{"action":""},{"action":"a"},{"action":""},{"action":""},{"action":"b"}]}})",
+            items({ { "", true }, { "a", true }, { "", true }, { "b", true } }) },
+        { "show values",
+            R"({"t":{"items":[{"action":"a","show":0},{"action":"b","show":true},{"action":"c"},{"action":"d","show":1}]}})",
+            items({ { "a", false }, { "b", true }, { "c", true }, { "d", true } }) },
         { "unknown tool", R"({"other":{"items":[{"action":"a"}]}})", ToolConfig() },
         { "not an object", R"([1,2,3])", ToolConfig() },
         { "not JSON", "{{{", ToolConfig() },
         { "tool not an object", R"({"t":"a,b"})", ToolConfig() },
         { "items not an array", R"({"t":{"items":{"action":"a"}}})", ToolConfig() },
-        { "items of other shapes", R"({"t":{"items":[7,"x",{"action":3},{"show":0}]}})",
-          items({ { "", true } }) },
+        { "items of other shapes", R"({"t":{"items":[7,"x",{"action":3},{"show":0}]}})", items({ { "", true } }) },
     };
     for (const Case& c : cases) {
         workspaces->data["default"]["ui_toolconfigs"] = c.json;

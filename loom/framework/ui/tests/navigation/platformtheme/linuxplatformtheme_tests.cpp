@@ -126,7 +126,8 @@ TEST(LinuxPlatformTheme, FollowsThePortalOnAPrivateBus)
     EXPECT_FALSE(theme.isFollowSystemThemeAvailable()); // no portal yet
 
     PortalHost host;
-    ASSERT_TRUE(waitFor([]() { return QDBusConnection::sessionBus().interface()->isServiceRegistered(PORTAL).value(); }));
+    ASSERT_TRUE(
+        waitFor([]() { return QDBusConnection::sessionBus().interface()->isServiceRegistered(PORTAL).value(); }));
     EXPECT_TRUE(theme.isFollowSystemThemeAvailable());
     EXPECT_TRUE(theme.isSystemThemeDark());
 

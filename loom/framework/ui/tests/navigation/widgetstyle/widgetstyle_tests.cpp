@@ -51,14 +51,14 @@ StyledApp& styledApp()
 bool near(const QColor& a, const QColor& b, int tolerance = 3)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
+        && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 QColor over(const QColor& top, qreal opacity, const QColor& bottom)
 {
     return QColor::fromRgbF(float(top.redF() * opacity + bottom.redF() * (1 - opacity)),
-                            float(top.greenF() * opacity + bottom.greenF() * (1 - opacity)),
-                            float(top.blueF() * opacity + bottom.blueF() * (1 - opacity)));
+        float(top.greenF() * opacity + bottom.greenF() * (1 - opacity)),
+        float(top.blueF() * opacity + bottom.blueF() * (1 - opacity)));
 }
 
 std::string text(const QColor& c)
@@ -112,7 +112,8 @@ TEST_P(WidgetStyleThemes, PaintsRealWidgetsInTheThemeColours)
         << text(image.pixelColor(inButton)) << " vs " << text(defaultFill);
     const QPoint inPlain = plain->geometry().topLeft() + QPoint(6, plain->height() / 2);
     const QColor plainFill = over(t.buttonColor(), t.buttonOpacityNormal(), bg);
-    EXPECT_TRUE(near(image.pixelColor(inPlain), plainFill)) << text(image.pixelColor(inPlain)) << " vs " << text(plainFill);
+    EXPECT_TRUE(near(image.pixelColor(inPlain), plainFill))
+        << text(image.pixelColor(inPlain)) << " vs " << text(plainFill);
 
     // A line edit's field inside its frame.
     const QPoint inEdit = edit->geometry().topLeft() + QPoint(4 + int(t.navCtrlBorderWidth()), edit->height() / 2);
@@ -122,11 +123,12 @@ TEST_P(WidgetStyleThemes, PaintsRealWidgetsInTheThemeColours)
     // The palette and the body font follow the theme.
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), t.backgroundPrimaryColor());
     EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), t.accentColor());
-    EXPECT_TRUE(qApp->styleSheet().contains(QString("%1px \"%2\"").arg(t.bodyFont().pixelSize()).arg(t.bodyFont().family())));
+    EXPECT_TRUE(
+        qApp->styleSheet().contains(QString("%1px \"%2\"").arg(t.bodyFont().pixelSize()).arg(t.bodyFont().family())));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllThemes, WidgetStyleThemes,
-                         ::testing::Values("light", "dark", "high_contrast_white", "high_contrast_black"));
+INSTANTIATE_TEST_SUITE_P(
+    AllThemes, WidgetStyleThemes, ::testing::Values("light", "dark", "high_contrast_white", "high_contrast_black"));
 
 TEST(WidgetStyle, SizesMetricsHintsAndIcons)
 {
@@ -139,7 +141,7 @@ TEST(WidgetStyle, SizesMetricsHintsAndIcons)
     QStyleOptionMenuItem separator;
     separator.menuItemType = QStyleOptionMenuItem::Separator;
     EXPECT_EQ(style.sizeFromContents(QStyle::CT_MenuItem, &separator, QSize(10, 2)),
-              style.baseStyle()->sizeFromContents(QStyle::CT_MenuItem, &separator, QSize(10, 2)));
+        style.baseStyle()->sizeFromContents(QStyle::CT_MenuItem, &separator, QSize(10, 2)));
 
     EXPECT_EQ(style.pixelMetric(QStyle::PM_IndicatorWidth), 20);
     EXPECT_EQ(style.pixelMetric(QStyle::PM_ToolBarHandleExtent), 32);
@@ -148,7 +150,7 @@ TEST(WidgetStyle, SizesMetricsHintsAndIcons)
     EXPECT_EQ(style.styleHint(QStyle::SH_Menu_SubMenuDontStartSloppyOnLeave), 1);
 
     for (auto icon : { QStyle::SP_DialogOkButton, QStyle::SP_DialogNoButton, QStyle::SP_DialogYesToAllButton,
-                       QStyle::SP_DialogIgnoreButton }) {
+             QStyle::SP_DialogIgnoreButton }) {
         EXPECT_TRUE(style.standardIcon(icon).isNull()) << icon;
     }
 }
