@@ -2,6 +2,7 @@
 
 #include "BasicUI.h"
 #include "FileException.h"
+#include "FileNames.h"
 #include "InconsistencyException.h"
 #include "MarigoldLogger.h"
 #include "MarigoldProject.h"
@@ -47,20 +48,6 @@ wxString FileNameOf(sqlite3* db)
 wxString ErrorMessageOf(sqlite3* db)
 {
     return wxString::FromUTF8(sqlite3_errmsg(db));
-}
-
-//! The folder of a path, cut after its first three folder levels
-wxString ShortenedFolderPath(const wxString& path)
-{
-    const wxFileName name { path };
-    const auto dirs = name.GetDirs();
-    wxString shortened = name.GetVolume().empty() ? wxString {} : name.GetVolume() + wxFileName::GetVolumeSeparator();
-    shortened += wxFileName::GetPathSeparator();
-    for (size_t i = 0; i < dirs.size() && i < 3; ++i)
-        shortened += dirs[i] + wxFileName::GetPathSeparator();
-    if (dirs.size() > 3)
-        shortened += "...";
-    return shortened;
 }
 
 } // namespace
@@ -323,7 +310,8 @@ void DBConnection::ReportCheckpointFailure(int code, const wxString& fileName, c
     // Only a full disk reads as one; any other failure shows what SQLite said
     const auto text = diskFull
         ? Text("Disk is full.\n%1")
-              .AddTranslatableArg(Text("Could not write to %1.\n").AddWxStringArg(ShortenedFolderPath(fileName)))
+              .AddTranslatableArg(
+                  Text("Could not write to %1.\n").AddWxStringArg(StandardDirs::ShortenedPath(wxFileName { fileName })))
         : TranslatableString::Verbatim(message);
     try {
         throw SimpleMessageBoxException { diskFull ? ExceptionKind::Environment : ExceptionKind::Internal, text,
