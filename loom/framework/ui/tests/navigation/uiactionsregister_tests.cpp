@@ -223,11 +223,14 @@ TEST_F(UiActionsRegisterTest, CommandCodesAnswerFromTheRemoteCommandServices)
 
     EXPECT_TRUE(reg->action("command://navigation/nothing").code.empty());
     EXPECT_TRUE(log.contains("not valid command: command://navigation/nothing"));
-    // A module that registers a "command" code cannot shadow the command services.
+    // A module's own code that begins with "command" is answered by the command services, which do
+    // not know it: no record, both flags false, nothing breaks.
+    reg->reg(std::make_shared<Module>(UiActionList { UiAction("commandless", UiCtxAny, "any") }));
+    EXPECT_TRUE(reg->action("commandless").code.empty());
     EXPECT_EQ(reg->actionState("commandless"), UiActionState());
 
-    // The navigation actions: seventeen, all enabled in any context.
-    EXPECT_EQ(reg->allActions().size(), 17u);
+    // The navigation actions: seventeen (beside the one above), all enabled in any context.
+    EXPECT_EQ(reg->allActions().size(), 18u);
     resolver->set(UiCtxProjectFocused);
     drain();
     EXPECT_TRUE(reg->actionState("nav-down").enabled);
