@@ -36,7 +36,7 @@ if(MG_BUILD_TESTS)
         LIBS loom_ui_navigation
         ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus")
     find_program(DBUS_RUN_SESSION dbus-run-session)
-    if(DBUS_RUN_SESSION)
+    if(DBUS_RUN_SESSION AND TARGET loom_ui_platformtheme_tests)
         add_test(NAME LinuxPlatformTheme.PrivateSessionBus
                  COMMAND ${DBUS_RUN_SESSION} -- $<TARGET_FILE:loom_ui_platformtheme_tests>
                          --gtest_filter=LinuxPlatformTheme.*)
