@@ -361,8 +361,7 @@ SampleStats SqliteSampleBlock::DoGetStats(size_t start, size_t count) const
 
 std::shared_ptr<const std::vector<float>> SqliteSampleBlock::GetFloatView(bool mayThrow) const
 {
-    if (auto cached = mFloatCache.lock())
-        return cached;
+    // A weak pointer is no atomic: even the look at the cache takes the lock
     std::lock_guard lock { mFloatCacheMutex };
     if (auto cached = mFloatCache.lock())
         return cached;
