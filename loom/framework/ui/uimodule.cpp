@@ -1,5 +1,6 @@
 #include "framework/ui/uimodule.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QtQml/qqml.h>
 
@@ -21,6 +22,7 @@
 #include "framework/ui/internal/uiactionsregister.h"
 #include "framework/ui/internal/uistate.h"
 #include "framework/ui/internal/windowscontroller.h"
+#include "framework/ui/view/widgetstyle.h"
 #include "framework/rcommand/icommandsregister.h"
 #include "framework/rcommand/icommandsstate.h"
 
@@ -104,6 +106,12 @@ void UiModule::onAllModulesInited(const IApplication::RunMode& mode)
         return;
     }
     m_themeApi->init();
+
+    // The classic widgets need a widget application to be styled.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        m_widgetStyle = new WidgetStyle(m_themeApi);
+        m_widgetStyle->init();
+    }
 }
 
 void UiModule::onDeinit()

@@ -15,6 +15,7 @@ class UiActionsRegister;
 class UiConfiguration;
 class UiEngine;
 class UiState;
+class WidgetStyle;
 class WindowsController;
 
 // The UI core: the process-wide UI configuration and theme object, the icon font, the UI script API
@@ -39,6 +40,8 @@ public:
 private:
     std::shared_ptr<UiConfiguration> m_uiConfiguration;
     std::shared_ptr<api::ThemeApi> m_themeApi;
+    // Owned by the Qt application once it installs itself as the application's style.
+    WidgetStyle* m_widgetStyle = nullptr;
     std::shared_ptr<LinuxPlatformTheme> m_platformTheme;
 };
 

@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QFontDatabase>
 #include <QJSEngine>
+#include <QPalette>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -111,6 +114,11 @@ TEST_F(UiModuleTest, RegistersTheProcessAndWindowServices)
     EXPECT_EQ(engine->theme(), theme.first);
     EXPECT_EQ(engine->theme()->backgroundPrimaryColor(), QColor("#F8F8F9"));
     EXPECT_EQ(engine->theme()->objectName(), "UiTheme");
+
+    // In the GUI the icon font is loaded and the classic widgets take the theme's style.
+    EXPECT_TRUE(QFontDatabase::families().contains("MarigoldIcon"));
+    EXPECT_TRUE(qApp->styleSheet().contains("font:")) << qApp->styleSheet().toStdString();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor("#F8F8F9"));
 
     // QML reads icon codes, and may not make one.
     QQmlComponent component(engine->qmlAppEngine());
