@@ -1,4 +1,6 @@
 #include <QNetworkReply>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/network/inetworkconfiguration.h"
+#include "framework/ui/internal/uiengine.h"
 #include "framework/ui/view/qmlnetworkaccessmanager.h"
 
 #include "uitestsupport.h"
@@ -55,11 +58,20 @@ public:
 };
 } // namespace
 
+std::shared_ptr<Headers> headers()
+{
+    static const std::shared_ptr<Headers> h = []() {
+        auto configured = std::make_shared<Headers>();
+        brio::modularity::globalIoc()->registerService<network::INetworkConfiguration>("network", configured);
+        return configured;
+    }();
+    return h;
+}
+
 TEST(QmlNetworkAccessManagerTest, RequestsCarryTheConfiguredHeaders)
 {
     uitest::ensureUiApp();
-    auto headers = std::make_shared<Headers>();
-    brio::modularity::globalIoc()->registerService<network::INetworkConfiguration>("network", headers);
+    const auto headers = ::headers();
 
     OneShotServer server;
     QmlNetworkAccessManagerFactory factory;
@@ -82,4 +94,32 @@ TEST(QmlNetworkAccessManagerTest, RequestsCarryTheConfiguredHeaders)
         static_cast<int>(QNetworkRequest::NoLessSafeRedirectPolicy));
     EXPECT_EQ(request, before);
     reply->deleteLater();
+}
+
+// A request made by a window's QML goes through the engine's manager.
+TEST(QmlNetworkAccessManagerTest, QmlRequestsOfAWindowCarryTheConfiguredHeaders)
+{
+    uitest::ensureUiApp();
+    headers();
+    auto ctx = std::make_shared<brio::modularity::Context>();
+    ctx->id = 65;
+    UiEngine engine(ctx);
+    engine.setupRootContext();
+
+    OneShotServer server;
+    QQmlComponent component(engine.qmlAppEngine());
+    component.setData("import QtQml\nQtObject {\n"
+                      "  property string answer\n"
+                      "  function get(url) { var r = new XMLHttpRequest();\n"
+                      "    r.onreadystatechange = function() { if (r.readyState === XMLHttpRequest.DONE) answer = r.responseText };\n"
+                      "    r.open('GET', url); r.setRequestHeader('User-Agent', 'FromQml/1.0'); r.send(); } }",
+        QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    QMetaObject::invokeMethod(object.get(), "get", Q_ARG(QVariant, server.url().toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(object->property("answer").toString(), QString("ok"), 10000);
+    EXPECT_TRUE(server.received.contains("User-Agent: Marigold/4.0.2 (Linux)\r\n")) << server.received.toStdString();
+    EXPECT_TRUE(server.received.contains("X-Marigold-Test: yes\r\n"));
+    EXPECT_FALSE(server.received.contains("FromQml"));
+    brio::modularity::removeContextIoc(ctx);
 }
