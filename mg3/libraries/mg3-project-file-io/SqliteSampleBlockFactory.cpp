@@ -5,6 +5,10 @@
 #include "MarigoldException.h"
 #include "MarigoldProject.h"
 #include "ProjectFileIO.h"
+#include "Track.h"
+#include "UndoManager.h"
+#include "UndoTracks.h"
+#include "BasicUI.h"
 #include "XMLWriter.h"
 
 #include <sqlite3.h>
@@ -13,6 +17,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -415,7 +420,74 @@ SqliteSampleBlock::~SqliteSampleBlock()
 SqliteSampleBlockFactory::SqliteSampleBlockFactory(MarigoldProject& project)
     : mProject { project }
     , mConnectionHolder { ConnectionPtr::Get(project).shared_from_this() }
-{ }
+{
+    mUndoSubscription = UndoManager::Get(project).Subscribe([this](const UndoRedoMessage& message) {
+        if (message.type == UndoRedoMessage::DiscardBegins)
+            OnBeginPurge(message.begin, message.end);
+        else if (message.type == UndoRedoMessage::DiscardEnds)
+            OnEndPurge();
+    });
+}
+
+size_t SqliteSampleBlockFactory::EstimateRemovedBlocks(size_t begin, size_t end)
+{
+    auto& inspector = ProjectFileIO::InspectBlocks();
+    if (!inspector)
+        return 0;
+    auto& manager = UndoManager::Get(mProject);
+    BlockIDs kept;
+    const auto keep = [&](const UndoStackElem& elem) {
+        if (auto tracks = FindStateTracks(elem))
+            inspector(*tracks, kept, [](const SampleBlock&) {});
+    };
+    manager.Visit(keep, 0, begin);
+    manager.Visit(keep, end, manager.StateCount());
+    if (const int saved = manager.SavedIndex(); saved >= 0)
+        manager.Visit(keep, static_cast<size_t>(saved), static_cast<size_t>(saved) + 1);
+    inspector(TrackList::Get(mProject), kept, [](const SampleBlock&) {});
+
+    BlockIDs seen;
+    BlockIDs doomed;
+    manager.Visit(
+        [&](const UndoStackElem& elem) {
+            if (auto tracks = FindStateTracks(elem))
+                inspector(*tracks, seen, [&](const SampleBlock& block) {
+                    if (const auto id = block.GetBlockId(); id > 0 && !kept.count(id))
+                        doomed.insert(id);
+                });
+        },
+        begin, end);
+    return doomed.size();
+}
+
+void SqliteSampleBlockFactory::OnBeginPurge(size_t begin, size_t end)
+{
+    const auto total = EstimateRemovedBlocks(begin, end);
+    if (total == 0)
+        return;
+    struct Progress
+    {
+        uint64_t count { 0 };
+        std::unique_ptr<BasicUI::ProgressDialog> dialog;
+        std::chrono::system_clock::time_point start { std::chrono::system_clock::now() };
+        uint64_t total;
+    };
+    auto progress = std::make_shared<Progress>();
+    progress->total = total;
+    purgeCallback = [progress](const SampleBlock&) {
+        ++progress->count;
+        if (progress->dialog)
+            progress->dialog->Report(progress->count, progress->total);
+        else if (std::chrono::system_clock::now() - progress->start >= std::chrono::milliseconds { 200 })
+            progress->dialog = BasicUI::MakeProgressDialog(TranslatableString { "project-file-io", "Progress" },
+                TranslatableString { "project-file-io", "Discarding undo/redo history" }, 0, {});
+    };
+}
+
+void SqliteSampleBlockFactory::OnEndPurge()
+{
+    purgeCallback = nullptr;
+}
 
 SqliteSampleBlockFactory::~SqliteSampleBlockFactory() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Observer.h"
 #include "SampleBlock.h"
 
 #include <functional>
@@ -27,8 +28,12 @@ public:
     //! The ids of stored blocks that something still holds
     SampleBlockIDs GetActiveBlockIds() override;
 
-    //! Called with every block destroyed while set (progress of discarding undo history)
+    //! Called with every block destroyed while set: the progress of discarding undo states that
+    //! free blocks, shown when it lasts longer than 200 ms
     std::function<void(const SampleBlock&)> purgeCallback;
+
+    //! The stored blocks that discarding the undo states from begin up to end deletes
+    size_t EstimateRemovedBlocks(size_t begin, size_t end);
 
 protected:
     SampleBlockPtr DoCreate(constSamplePtr src, size_t numsamples, sampleFormat srcformat) override;
@@ -40,7 +45,11 @@ protected:
 private:
     friend SqliteSampleBlock;
 
+    void OnBeginPurge(size_t begin, size_t end);
+    void OnEndPurge();
+
     MarigoldProject& mProject;
+    Observer::Subscription mUndoSubscription;
     std::shared_ptr<ConnectionPtr> mConnectionHolder;
     std::map<SampleBlockID, std::weak_ptr<SqliteSampleBlock>> mAllBlocks;
 };

@@ -1,9 +1,13 @@
 #include "ProjectFileFixture.h"
 
 #include "MarigoldException.h"
+#include "SqliteSampleBlockFactory.h"
 #include "Track.h"
+#include "UndoTracks.h"
 
 #include <sqlite3.h>
+
+#include <map>
 
 namespace {
 
@@ -254,4 +258,59 @@ TEST_F(ProjectFileSavingTest, ALogLeftBehindKeepsTheOldFile)
     EXPECT_FALSE(io.WasCompacted());
     EXPECT_FALSE(Exists(path + "_compact_temp"));
     EXPECT_EQ(Sqlite3(path, "PRAGMA integrity_check; SELECT count(*) FROM autosave;"), "ok\n1");
+}
+
+TEST_F(ProjectFileSavingTest, DiscardingStatesThatFreeBlocksReportsProgress)
+{
+    auto& project = NewProject();
+    auto& io = ProjectFileIO::Get(project);
+    ASSERT_TRUE(io.OpenProject());
+    auto& manager = UndoManager::Get(project);
+    ProjectHistory::Get(project).StartHistory();
+    auto factory = std::dynamic_pointer_cast<SqliteSampleBlockFactory>(SampleBlockFactory::Make(project));
+    ASSERT_NE(factory, nullptr);
+
+    // Where the blocks of each state's tracks are, as the wave tracks would tell
+    std::map<const TrackList*, std::vector<std::weak_ptr<SampleBlock>>> blocksOf;
+    ProjectFileIO::InspectBlocks()
+        = [&](const TrackList& tracks, BlockIDs& seen, const std::function<void(const SampleBlock&)>& inspect) {
+              std::vector<std::weak_ptr<SampleBlock>> blocks;
+              if (&tracks == &TrackList::Get(project))
+                  for (auto& block : TestContent::Get(project).blocks)
+                      blocks.push_back(block);
+              else
+                  blocks = blocksOf[&tracks];
+              for (auto& weak : blocks)
+                  if (auto block = weak.lock(); block && seen.insert(block->GetBlockId()).second)
+                      inspect(*block);
+          };
+    const auto push = [&](const char* label) {
+        Edit(project, label, { 0.5f });
+        manager.Visit(
+            [&](const UndoStackElem& elem) {
+                auto& blocks = blocksOf[FindStateTracks(elem).get()];
+                for (auto& block : TestContent::Get(project).blocks)
+                    blocks.push_back(block);
+            },
+            manager.StateCount() - 1, manager.StateCount());
+    };
+    push("a");
+    push("b");
+    push("c");
+    const auto restore = [&](const UndoStackElem& elem) { ProjectHistory::Get(project).RestoreFrom(elem, true); };
+    manager.Undo(restore);
+    manager.Undo(restore);
+
+    bool progressDuringDiscard = false;
+    auto subscription = manager.Subscribe([&](const UndoRedoMessage& message) {
+        if (message.type == UndoRedoMessage::DiscardEnds && factory->purgeCallback)
+            progressDuringDiscard = true;
+    });
+    EXPECT_EQ(factory->EstimateRemovedBlocks(2, 4), 2u);
+    push("d");
+    EXPECT_TRUE(progressDuringDiscard);
+    EXPECT_FALSE(factory->purgeCallback);
+    // The blocks only the discarded states held are gone from the file
+    EXPECT_EQ(Sqlite3(Path(project), "SELECT count(*) FROM sampleblocks;"), "2");
+    ProjectFileIO::InspectBlocks() = nullptr;
 }
