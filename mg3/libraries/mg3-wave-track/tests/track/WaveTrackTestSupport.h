@@ -1,0 +1,68 @@
+#pragma once
+
+// Tracks of clips laid out in time, at 1000 Hz so that times and sample positions read alike.
+
+#include "ClipTestSupport.h"
+#include "WaveTrack.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <utility>
+#include <vector>
+
+constexpr int TestRate = 1000;
+
+//! One clip: where its first sample plays and its samples (one vector per channel)
+struct ClipSpec
+{
+    double start;
+    std::vector<std::vector<float>> channels;
+};
+
+inline std::vector<float> Ramp(size_t n, float from = 1.0f)
+{
+    std::vector<float> v(n);
+    std::iota(v.begin(), v.end(), from);
+    for (auto& x : v)
+        x /= 4096.0f;
+    return v;
+}
+
+inline WaveTrack::Holder MakeTrack(const SampleBlockFactoryPtr& factory, const std::vector<ClipSpec>& clips,
+    size_t nChannels = 1, sampleFormat format = floatSample)
+{
+    auto track = WaveTrack::Create(factory, format, TestRate);
+    if (nChannels > 1)
+        track->CreateRight();
+    for (const auto& spec : clips) {
+        auto clip = MakeClip(factory, spec.channels, TestRate, format);
+        clip->SetPlayStartTime(spec.start);
+        clip->SetName(wxString::Format("c%g", spec.start));
+        track->InsertClip(clip, false, true);
+    }
+    return track;
+}
+
+//! Samples [start, start + len) of one channel as floats, gaps as 0
+inline std::vector<float> ReadTrack(const WaveTrack& track, long long start, size_t len, size_t channel = 0)
+{
+    std::vector<float> out(len);
+    float* buffers[] = { out.data() };
+    EXPECT_TRUE(track.GetFloats(channel, 1, buffers, start, len));
+    return out;
+}
+
+//! (play start, play end) of every clip, in time order
+inline std::vector<std::pair<double, double>> Spans(const WaveTrack& track)
+{
+    std::vector<std::pair<double, double>> result;
+    for (const auto& clip : track.SortedClipArray())
+        result.emplace_back(clip->GetPlayStartTime(), clip->GetPlayEndTime());
+    return result;
+}
+
+inline std::vector<float> Slice(const std::vector<float>& v, size_t from, size_t to)
+{
+    return { v.begin() + long(from), v.begin() + long(to) };
+}
