@@ -1,3 +1,4 @@
+#include <QFontDatabase>
 #include <QJSValue>
 #include <QLocale>
 #include <QQmlApplicationEngine>
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/languages/ilanguagesservice.h"
+#include "framework/ui/internal/uiconfiguration.h"
 #include "framework/ui/internal/uiengine.h"
 #include "framework/ui/view/qmldataformatter.h"
 #include "framework/ui/view/qmltooltip.h"
@@ -231,4 +234,35 @@ TEST_F(UiEngineTest, ToolTipFollowsItsTransitions)
     QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 1, 2000);
     delete c;
     EXPECT_EQ(log.events.last(), "hide");
+}
+
+namespace {
+class Languages : public languages::ILanguagesService
+{
+public:
+    const languages::Language& currentLanguage() const override { return language; }
+    languages::Language language;
+};
+} // namespace
+
+TEST_F(UiEngineTest, TextFontsAndLayoutDirection)
+{
+    UiEngine engine(makeContext(8));
+    auto languages = std::make_shared<Languages>();
+    languages->language.direction = Qt::RightToLeft;
+    brio::modularity::globalIoc()->registerService<languages::ILanguagesService>("languages", languages);
+    EXPECT_EQ(engine.currentLanguageLayoutDirection(), Qt::RightToLeft);
+
+    const auto configuration = brio::modularity::globalIoc()->resolve<IUiConfiguration>("ui");
+    ASSERT_TRUE(configuration);
+    const QStringList all = QFontDatabase::families();
+    ASSERT_FALSE(all.isEmpty());
+    const QString musical = all.first();
+    // A music font's text companion stays a text font; a family that is not installed changes nothing.
+    configuration->setNonTextFonts({ musical, musical + " Text", "Not Installed" });
+    QStringList expected = all;
+    expected.removeAll(musical);
+    EXPECT_EQ(engine.allTextFonts(), expected);
+    configuration->setNonTextFonts({});
+    EXPECT_EQ(engine.allTextFonts(), all);
 }

@@ -11,6 +11,7 @@
 #include "framework/actions/actionsmodule.h"
 #include "framework/actions/iactionsdispatcher.h"
 #include "framework/global/api/iapiregister.h"
+#include "framework/global/settings.h"
 #include "framework/global/api/jsapiengine.h"
 #include "framework/rcommand/rcommandmodule.h"
 #include "framework/ui/api/navigationapi.h"
@@ -39,6 +40,7 @@ struct UiModuleRun
     UiModuleRun()
     {
         uitest::ensureUiApp();
+        settingsInstance()->setLocalValue(Settings::Key("ui", settingskeys::CURRENT_THEME_CODE), Val("light"));
         module.registerServices();
         module.registerUiTypes();
         module.registerScriptApi();

@@ -1,6 +1,7 @@
 #include "uitestsupport.h"
 
 #include "framework/global/globalmodule.h"
+#include "framework/ui/internal/uiconfiguration.h"
 
 void qml_register_types_Loom_Ui();
 
@@ -31,5 +32,13 @@ void ensureUiApp()
     }();
     (void)qmlTypes;
     desktopTheme();
+    // The one process-wide UI configuration that services and script objects resolve.
+    static const bool configuration = []() {
+        auto config = std::make_shared<loom::ui::UiConfiguration>();
+        brio::modularity::globalIoc()->registerService<loom::ui::IUiConfiguration>("ui", config);
+        config->init();
+        return true;
+    }();
+    (void)configuration;
 }
 } // namespace uitest

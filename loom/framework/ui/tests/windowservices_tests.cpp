@@ -171,10 +171,6 @@ TEST(WindowsControllerTest, RecordsEachIdOnce)
 TEST(DragControllerTest, PrefersTheEventsOwnData)
 {
     uitest::ensureUiApp();
-    auto configuration = std::make_shared<UiConfiguration>();
-    if (!brio::modularity::globalIoc()->resolve<IUiConfiguration>("ui")) {
-        brio::modularity::globalIoc()->registerService<IUiConfiguration>("ui", configuration);
-    }
 
     DragController controller;
     EXPECT_EQ(controller.mimeData(nullptr), nullptr);
@@ -196,11 +192,8 @@ TEST(DragControllerTest, PrefersTheEventsOwnData)
 TEST(UiContextConfigurationTest, ScreenMetrics)
 {
     uitest::ensureUiApp();
-    auto configuration = brio::modularity::globalIoc()->resolve<IUiConfiguration>("ui");
-    if (!configuration) {
-        configuration = std::make_shared<UiConfiguration>();
-        brio::modularity::globalIoc()->registerService<IUiConfiguration>("ui", configuration);
-    }
+    const auto configuration = brio::modularity::globalIoc()->resolve<IUiConfiguration>("ui");
+    ASSERT_TRUE(configuration);
     configuration->setCustomPhysicalDpi(std::nullopt);
 
     // No main window in the context: the primary screen.
