@@ -200,7 +200,9 @@ void WaveTrack::Trim(double t0, double t1)
 
 std::pair<WaveClipHolder, WaveClipHolder> WaveTrack::SplitAt(double t)
 {
-    for (const auto& clip : mClips) {
+    for (size_t i = 0; i < mClips.size(); ++i) {
+        // A holder of our own: inserting the copy may move the list's storage
+        const auto clip = mClips[i];
         if (!clip->StrictlyWithinPlayRegion(t))
             continue;
         t = SnapToSample(t);
