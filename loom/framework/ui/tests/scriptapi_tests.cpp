@@ -1,6 +1,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -191,4 +192,31 @@ TEST(ThemeApiTest, DefaultButtonSizeFollowsTheTallerFont)
     const qreal tall = QFontMetricsF(icons).height();
     EXPECT_EQ(api::ThemeApi::defaultButtonSizeFor(body, icons), std::max<qreal>(30, 8 + tall));
     EXPECT_GT(tall + 8, 30);
+}
+
+TEST(ThemeApiTest, FollowsTheCurrentTheme)
+{
+    uitest::ensureUiApp();
+    const auto configuration = brio::modularity::globalIoc()->resolve<IUiConfiguration>("ui");
+    ASSERT_TRUE(configuration);
+    configuration->setCurrentTheme("light");
+
+    api::ThemeApi theme;
+    theme.init();
+    EXPECT_EQ(theme.backgroundPrimaryColor(), QColor("#F8F8F9"));
+    EXPECT_EQ(theme.accentColor(), QColor("#A09EEF"));
+    EXPECT_EQ(theme.bodyFont().pixelSize(), configuration->fontSize(FontSizeType::Body));
+    EXPECT_EQ(theme.iconsFont().family(), "MarigoldIcon");
+
+    QSignalSpy changed(&theme, &api::ThemeApi::themeChanged);
+    configuration->setCurrentTheme("high_contrast_black");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(theme.isDark());
+    EXPECT_EQ(theme.backgroundPrimaryColor(), QColor("#000000"));
+    EXPECT_EQ(theme.fontPrimaryColor(), QColor("#FFFD00"));
+    EXPECT_EQ(theme.borderWidth(), 1.0);
+    EXPECT_EQ(theme.extra().size(), 92);
+    EXPECT_EQ(theme.extra().value("track_header_active_color").value<QColor>(), QColor("#3D2A00"));
+    configuration->setCurrentTheme("light");
+    EXPECT_EQ(changed.count(), 2);
 }
