@@ -19,6 +19,7 @@
 #include "framework/ui/internal/uiengine.h"
 #include "framework/ui/internal/windowscontroller.h"
 #include "framework/ui/view/mainwindowbridge.h"
+#include "framework/ui/view/widgetdialog.h"
 
 #include "uitestsupport.h"
 
@@ -217,4 +218,16 @@ TEST(UiContextConfigurationTest, ScreenMetrics)
     EXPECT_EQ(primary.physicalDpi(), 120.0);
     configuration->setCustomPhysicalDpi(std::nullopt);
     brio::modularity::removeContextIoc(bare);
+}
+
+TEST(WidgetDialogTest, FindsItsWindowContextFromItsOpener)
+{
+    uitest::ensureUiApp();
+    QWidget opener;
+    opener.setProperty("ioc_context", 42);
+    ui::WidgetDialog dialog(&opener);
+    ASSERT_TRUE(dialog.iocContext());
+    EXPECT_EQ(dialog.iocContext()->id, 42);
+    EXPECT_EQ(qobject_cast<brio::modularity::Contextable*>(&dialog), &dialog);
+    EXPECT_TRUE(dialog.inherits("loom::ui::WidgetDialog"));
 }
