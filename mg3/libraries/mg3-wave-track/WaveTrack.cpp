@@ -39,7 +39,8 @@ auto OnWaveTrackProjectTempoChange::Implementation() -> Function
         for (const auto& clip : track.GetClips())
             clip->OnProjectTempoChange(oldTempo, newTempo);
         // Stretched clips may now reach into their neighbours
-        WaveTrackUtilities::TrimOverlappingClips(track);
+        if (!(oldTempo && *oldTempo == newTempo))
+            WaveTrackUtilities::TrimOverlappingClips(track);
     };
 }
 static OnWaveTrackProjectTempoChange registerWaveTrackTempoChange;
@@ -231,6 +232,12 @@ bool WaveTrack::InsertClip(WaveClipHolders& clips, WaveClipHolder clip, bool new
     clips.push_back(clip);
     Publish({ clips.back(), newClip ? WaveTrackMessage::New : WaveTrackMessage::Inserted });
     return true;
+}
+
+bool WaveTrack::HasPitchOrSpeed(double t0, double t1) const
+{
+    return std::any_of(mClips.begin(), mClips.end(),
+        [=](const auto& clip) { return clip->IntersectsPlayRegion(t0, t1) && clip->HasPitchOrSpeed(); });
 }
 
 wxString GetDefaultAudioTrackName()

@@ -199,6 +199,9 @@ public:
     size_t GetBestBlockSize(sampleCount t) const;
     const SampleBlockFactoryPtr& GetSampleBlockFactory() const { return mpFactory; }
 
+    //! Whether a clip intersecting [t0, t1] is stretched or pitch-shifted
+    bool HasPitchOrSpeed(double t0, double t1) const;
+
     // Copying and clearing
     Track::Holder Copy(double t0, double t1, bool forClipboard = true) const override;
     Track::Holder Clone(bool backup) const override;
