@@ -410,7 +410,18 @@ bool Sequence::HandleXMLTag(const std::string_view& tag, const AttributesList& a
                 return false;
             }
         auto block = mpFactory->CreateFromXML(mSampleFormats.Stored(), attrs);
+        // Blocks are made contiguous as they come: a document that ends early (a damaged file)
+        // leaves a consistent array behind
+        if (start != mNumSamples) {
+            wxLogWarning(wxT("Gap detected in project file.\n   Start (%lld) for block file %lld is not one sample past ")
+                         wxT("end of previous block (%lld).\n   Moving start so blocks are contiguous."),
+                start, (long long)block->GetBlockId(), mNumSamples.as_long_long());
+            start = mNumSamples.as_long_long();
+            mErrorOpening = true;
+        }
+        const auto length = block->GetSampleCount();
         mBlock.push_back({ std::move(block), start });
+        mNumSamples += length;
         return true;
     }
     if (tag != "sequence")
@@ -434,7 +445,7 @@ bool Sequence::HandleXMLTag(const std::string_view& tag, const AttributesList& a
                 mErrorOpening = true;
                 return false;
             }
-            mNumSamples = number;
+            mDocumentNumSamples = number;
         } else if (name == "sampleformat" || name == "effectivesampleformat") {
             if (!value.GetLongLong(number) || !IsValidSampleFormat(number)) {
                 mErrorOpening = true;
@@ -460,21 +471,10 @@ void Sequence::HandleXMLEndTag(const std::string_view& tag)
 {
     if (tag != "sequence")
         return;
-    sampleCount pos = 0;
-    for (auto& block : mBlock) {
-        if (block.start != pos) {
-            wxLogWarning(wxT("Gap detected in project file.\n   Start (%lld) for block file %lld is not one sample past ")
-                         wxT("end of previous block (%lld).\n   Moving start so blocks are contiguous."),
-                block.start.as_long_long(), (long long)block.sb->GetBlockId(), pos.as_long_long());
-            block.start = pos;
-            mErrorOpening = true;
-        }
-        pos += block.sb->GetSampleCount();
-    }
-    if (pos != mNumSamples) {
+    if (mDocumentNumSamples != mNumSamples) {
         wxLogWarning(wxT("Gap detected in project file. Correcting sequence sample count from %lld to %lld."),
-            mNumSamples.as_long_long(), pos.as_long_long());
-        mNumSamples = pos;
+            mDocumentNumSamples.as_long_long(), mNumSamples.as_long_long());
+        mDocumentNumSamples = mNumSamples;
         mErrorOpening = true;
     }
 }

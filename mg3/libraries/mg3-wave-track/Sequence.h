@@ -191,4 +191,7 @@ private:
     size_t mAppendBufferLen { 0 };
     sampleFormat mAppendEffectiveFormat { int16Sample };
     bool mErrorOpening { false };
+    //! The count a document claims; the sample count itself follows the blocks as they are read,
+    //! so that a document cut short still leaves a consistent sequence
+    sampleCount mDocumentNumSamples { 0 };
 };

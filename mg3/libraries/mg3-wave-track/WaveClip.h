@@ -383,4 +383,6 @@ private:
     long long mGroupId = -1;
     int mColorIndex = 0;
     bool mIsSelected = false;
+    //! While reading: the next "sequence" child takes the place of the constructor's empty one
+    bool mReplaceFirstSequence = false;
 };

@@ -5,6 +5,7 @@
 #include "XMLWriter.h"
 
 #include <cmath>
+#include <utility>
 
 void WaveClip::WriteXML(size_t ii, XMLWriter& xmlFile) const
 {
@@ -32,8 +33,10 @@ void WaveClip::WriteXML(size_t ii, XMLWriter& xmlFile) const
 
     mSequences[ii]->WriteXML(xmlFile);
     mEnvelope->WriteXML(xmlFile);
+    // A damaged document can give a cut line fewer channels than its clip
     for (const auto& clip : mCutLines)
-        clip->WriteXML(ii, xmlFile);
+        if (ii < clip->ChannelCount())
+            clip->WriteXML(ii, xmlFile);
     xmlFile.EndTag(wxT("waveclip"));
 }
 
@@ -41,7 +44,11 @@ bool WaveClip::HandleXMLTag(const std::string_view& tag, const AttributesList& a
 {
     if (tag != "waveclip")
         return false;
-    for (const auto& [attr, value] : attrs) {
+    mReplaceFirstSequence = true;
+    for (const auto& attribute : attrs) {
+        // Named references rather than a structured binding: lambdas below capture them
+        const auto& attr = attribute.first;
+        const auto& value = attribute.second;
         double dblValue;
         long long longValue;
         bool boolValue;
@@ -110,12 +117,10 @@ bool WaveClip::HandleXMLTag(const std::string_view& tag, const AttributesList& a
 
 void WaveClip::HandleXMLEndTag(const std::string_view& tag)
 {
-    // The constructor's sequence goes only when the element brought its own: a clip read without
-    // any "sequence" keeps one empty channel instead of none
-    if (mSequences.size() > 1) {
-        mSequences.erase(mSequences.begin());
-        mSequences.shrink_to_fit();
-    }
+    // The first "sequence" child already took the place of the constructor's sequence (so that a
+    // document ending early leaves no extra channel); a clip read without any keeps it
+    mReplaceFirstSequence = false;
+    mSequences.shrink_to_fit();
     if (tag == "waveclip")
         UpdateEnvelopeTrackLen();
 }
@@ -124,7 +129,11 @@ XMLTagHandler* WaveClip::HandleXMLChild(const std::string_view& tag)
 {
     const auto& first = mSequences[0];
     if (tag == "sequence") {
-        mSequences.push_back(std::make_shared<Sequence>(first->GetFactory(), first->GetSampleFormats()));
+        auto sequence = std::make_shared<Sequence>(first->GetFactory(), first->GetSampleFormats());
+        if (std::exchange(mReplaceFirstSequence, false))
+            mSequences[0] = std::move(sequence);
+        else
+            mSequences.push_back(std::move(sequence));
         return mSequences.back().get();
     }
     if (tag == "envelope")

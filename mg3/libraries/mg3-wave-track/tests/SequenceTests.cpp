@@ -412,6 +412,14 @@ TEST_F(SequenceTest, BadDocumentElementsAreRefusedOrRepaired)
     EXPECT_EQ(log.Count("Gap detected in project file."), 2u);
     EXPECT_TRUE(gap.sequence->ConsistencyCheck(wxT("read"), false));
 
+    // A document that ends inside the element still leaves a consistent sequence
+    auto cut = ParseSequence(factory,
+        "<sequence numsamples=\"1607\"><waveblock start=\"0\" blockid=\"" + std::to_string(a->GetBlockId())
+            + "\"/><waveblock sta");
+    EXPECT_FALSE(cut.accepted);
+    EXPECT_EQ(cut.sequence->GetNumSamples(), 100);
+    EXPECT_TRUE(cut.sequence->ConsistencyCheck(wxT("cut short"), false));
+
     // A block the factory cannot make is the factory's inconsistency
     EXPECT_THROW(ParseSequence(factory, R"(<sequence><waveblock start="0"/></sequence>)"), InconsistencyException);
 }

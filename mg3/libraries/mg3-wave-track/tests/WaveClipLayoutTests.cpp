@@ -303,6 +303,20 @@ TEST_F(WaveClipLayoutTest, ValuesReadFromTheDocument)
         EXPECT_EQ(read.clip->ChannelCount(), 1u) << c.attributes;
     }
 
+    // A document cut short inside the sequence: the clip is still safe to edit and write
+    const auto stored = GridRamp(1500);
+    auto block = factory->Create(AsSamples(stored), stored.size(), floatSample);
+    auto shortened = ReadClip(factory,
+        R"(<waveclip offset="0.5"><sequence maxsamples="1024" numsamples="1607"><waveblock start="0" blockid=")"
+            + std::to_string(block->GetBlockId()) + R"("/><waveblock sta)");
+    EXPECT_FALSE(shortened.accepted);
+    const double start = shortened.clip->GetPlayStartTime(), end = shortened.clip->GetPlayEndTime();
+    shortened.clip->ClearAndAddCutLine(start, (start + end) / 2);
+    shortened.clip->InsertSilence(start, 0.01);
+    for (size_t ii = 0; ii < shortened.clip->ChannelCount(); ++ii)
+        EXPECT_TRUE(shortened.clip->GetSequence(ii)->ConsistencyCheck(wxT("cut short"), false));
+    WriteChannel(*shortened.clip, 0);
+
     // Without a "sequence" child the clip keeps one empty channel rather than none
     auto bare = ReadClip(factory, R"(<waveclip offset="1"/>)");
     EXPECT_EQ(bare.clip->ChannelCount(), 1u);
