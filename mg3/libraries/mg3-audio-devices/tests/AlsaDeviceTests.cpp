@@ -75,10 +75,11 @@ std::string ListsAndRates()
     CHECK(null->sourceIndex == -1 && null->totalSources == 0,
         "null device source " << null->sourceIndex << " of " << null->totalSources);
 
-    const auto playbackRates = AudioIOBase::GetSupportedPlaybackRates(file->deviceIndex);
-    CHECK(std::find(playbackRates.begin(), playbackRates.end(), 48000) != playbackRates.end(), "48000 missing");
     CHECK(AudioIOBase::GetClosestSupportedSampleRate(file->deviceIndex, null->deviceIndex, 44100) == 44100,
         "44100 not chosen");
+    // From the top, the search comes down to the highest standard rate.
+    CHECK(AudioIOBase::GetClosestSupportedCaptureRate(null->deviceIndex, 2147483647) == 384000,
+        "highest rate " << AudioIOBase::GetClosestSupportedCaptureRate(null->deviceIndex, 2147483647));
     return {};
 }
 

@@ -204,6 +204,7 @@ struct MixerOnNullDevice
 {
     MixerOnNullDevice(std::vector<FakeElement> captureCard, std::vector<FakeElement> playbackCard, int inputCard = 1,
         int outputCard = 2)
+        : devices(AlsaTestDevices::Devices::nullOnly)
     {
         auto fake = std::make_unique<FakeCards>();
         fake->cards["hw:1"] = std::move(captureCard);
@@ -376,7 +377,7 @@ std::vector<FakeElement> CoarseCard(long max)
 
 std::string DeviceChange(long max, bool works)
 {
-    AlsaTestDevices devices;
+    AlsaTestDevices devices(AlsaTestDevices::Devices::nullOnly);
     InstalledIniSettings settings;
     auto fake = std::make_unique<FakeCards>();
     fake->cards["hw:1"] = CoarseCard(max);
@@ -420,6 +421,31 @@ std::string TooCoarseLevelsAreEmulated()
     return DeviceChange(3, false);
 }
 
+std::string ReportOfTheSelectedPair()
+{
+    AlsaTestDevices devices(AlsaTestDevices::Devices::nullOnly);
+    InstalledIniSettings settings;
+    auto fake = std::make_unique<FakeCards>();
+    fake->cards["hw:1"] = CoarseCard(3);
+    fake->cards["hw:2"] = { Playback("Master", 0, 31) };
+    ReplaceAlsaMixerCalls(std::move(fake));
+    PortAudioSession session;
+    ReplacePortAudio(std::make_unique<PinnedCards>(ReplacePortAudio(nullptr), 1, 2));
+    AudioIOPlaybackDevice.Write(AlsaTestDevices::nullDevice);
+    AudioIORecordingDevice.Write(AlsaTestDevices::nullDevice);
+
+    const wxString report = AudioIOBase::GetDeviceInfo();
+    const int device = DeviceManager::Instance()->FindOutputDeviceIndex("ALSA", AlsaTestDevices::nullDevice);
+    const wxString selected = wxString::Format(wxT("Selected recording device: %d - mg_null\n"), device);
+    CHECK(report.Find(selected) != wxNOT_FOUND, report);
+    const wxString tail = wxT("==============================\nAvailable mixers:\n0 - ALSA\n"
+                              "==============================\nAvailable recording sources:\n0 - Mic:0\n1 - Line:0\n"
+                              "==============================\nAvailable playback volumes:\n0 - Master:0\n"
+                              "==============================\nRecording volume is emulated\n");
+    CHECK(report.EndsWith(tail), report);
+    return {};
+}
+
 } // namespace
 
 TEST(AlsaHwMixer, AStreamWithOnlyAnOutputCardHasNoSourcesAndScaledVolumes)
@@ -446,4 +472,9 @@ TEST(AlsaHwMixer, ADeviceChangeSelectsTheConfiguredSourceAndTestsItsLevel)
 {
     EXPECT_EXIT(RunInChild(CoarseLevelsStillWork), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(RunInChild(TooCoarseLevelsAreEmulated), testing::ExitedWithCode(0), "");
+}
+
+TEST(AlsaHwMixer, TheReportDescribesTheSelectedPairsMixer)
+{
+    EXPECT_EXIT(RunInChild(ReportOfTheSelectedPair), testing::ExitedWithCode(0), "");
 }

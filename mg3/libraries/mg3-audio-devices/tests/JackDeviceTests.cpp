@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 
 #include "AudioIOBase.h"
 #include "AudioIOSettings.h"
@@ -8,6 +10,7 @@
 #include "HwMixer.h"
 #include "IniSettings.h"
 #include "JackServer.h"
+#include "JackTestClient.h"
 #include "MarigoldProject.h"
 #include "PortAudioSeam.h"
 
@@ -183,6 +186,11 @@ public:
     void EndMonitoring() override { ++endMonitoringCalls; }
     int endMonitoringCalls {};
     void OwnFor(const std::shared_ptr<MarigoldProject>& project) { mOwningProject = project; }
+    void UseStream(PaStream* stream, int token)
+    {
+        mPortStreamV19 = stream;
+        mStreamToken = token;
+    }
 };
 
 struct CountingMeter final : IMeterSender
@@ -243,4 +251,146 @@ TEST(AudioIOBaseMeters, OnlyTheOwningProjectSetsMetersWhileItLives)
     io.SetCaptureMeter(other, std::weak_ptr<IMeterSender> {});
     io.StopMeters();
     EXPECT_EQ(first->stopped, 2);
+}
+
+namespace {
+
+float Played(size_t i)
+{
+    // Never zero, so that the first sound heard marks the first sample played.
+    return 0.25f + static_cast<float>(i % 1000) * 1e-4f;
+}
+
+// A bare PortAudio duplex stream: plays Played() on both outputs and keeps what its first input hears.
+struct BareStream
+{
+    std::vector<float> recorded = std::vector<float>(JackServer::defaultRate * 2, 0.0f);
+    std::atomic<size_t> played { 0 };
+    std::atomic<size_t> kept { 0 };
+    PaStream* stream {};
+
+    static int Callback(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+        PaStreamCallbackFlags, void* user)
+    {
+        auto& self = *static_cast<BareStream*>(user);
+        auto* out = static_cast<float*>(output);
+        const size_t first = self.played.load(std::memory_order_relaxed);
+        for (unsigned long i = 0; i < frames; ++i)
+            out[2 * i] = out[2 * i + 1] = Played(first + i);
+        self.played.store(first + frames, std::memory_order_relaxed);
+        const auto* in = static_cast<const float*>(input);
+        const size_t kept = self.kept.load(std::memory_order_relaxed);
+        const size_t keep = std::min<size_t>(frames, self.recorded.size() - kept);
+        for (size_t i = 0; i < keep; ++i)
+            self.recorded[kept + i] = in[i * JackServer::captureChannels];
+        self.kept.store(kept + keep, std::memory_order_release);
+        return paContinue;
+    }
+
+    PaError Open(int inputDevice, int outputDevice)
+    {
+        PaStreamParameters in {}, out {};
+        in.device = inputDevice;
+        in.channelCount = JackServer::captureChannels;
+        in.sampleFormat = paFloat32;
+        in.suggestedLatency = 0.01;
+        out.device = outputDevice;
+        out.channelCount = 2;
+        out.sampleFormat = paFloat32;
+        out.suggestedLatency = 0.01;
+        return PortAudio().OpenStream(
+            &stream, &in, &out, JackServer::defaultRate, JackServer::period, paClipOff, &Callback, this);
+    }
+    ~BareStream()
+    {
+        if (stream) {
+            PortAudio().StopStream(stream);
+            PortAudio().CloseStream(stream);
+        }
+    }
+};
+
+bool WaitUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (done())
+            return true;
+        PortAudio().Sleep(10);
+    }
+    return done();
+}
+
+size_t FirstNonZero(const std::vector<float>& samples)
+{
+    return static_cast<size_t>(std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; })
+        - samples.begin());
+}
+
+} // namespace
+
+TEST_F(JackDevices, AClientHearsWhatAStreamPlaysAndFeedsWhatItRecords)
+{
+    const size_t frames = 4 * JackServer::period;
+    JackTestClient client(server, 2, JackServer::defaultRate * 2);
+    ASSERT_TRUE(client.Ok());
+    std::vector<float> fed(frames);
+    for (size_t i = 0; i < frames; ++i)
+        fed[i] = -Played(i);
+    client.SetSignal(fed);
+
+    BareStream bare;
+    ASSERT_EQ(bare.Open(AudioIOBase::getRecordDevIndex(), AudioIOBase::getPlayDevIndex()), paNoError);
+    ASSERT_TRUE(client.HearFrom("PortAudio"));
+    ASSERT_EQ(PortAudio().StartStream(bare.stream), paNoError);
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto heard = client.Heard(1);
+        return client.FirstSoundFrameTime() >= 0 && FirstNonZero(heard) + frames < heard.size();
+    }));
+
+    for (int channel = 0; channel < 2; ++channel) {
+        const auto heard = client.Heard(channel);
+        const size_t start = FirstNonZero(heard);
+        ASSERT_LT(start + frames, heard.size());
+        for (size_t i = 0; i < frames; ++i)
+            ASSERT_EQ(heard[start + i], Played(i)) << "channel " << channel << " frame " << i;
+    }
+
+    // Fed while the stream runs: what the stream records is the signal, sample for sample.
+    ASSERT_TRUE(client.FeedTo("PortAudio"));
+    ASSERT_TRUE(WaitUntil([&] {
+        const size_t kept = bare.kept.load(std::memory_order_acquire);
+        std::vector<float> recorded(bare.recorded.begin(), bare.recorded.begin() + static_cast<std::ptrdiff_t>(kept));
+        return FirstNonZero(recorded) + frames < kept;
+    }));
+    const size_t kept = bare.kept.load(std::memory_order_acquire);
+    const std::vector<float> recorded(bare.recorded.begin(), bare.recorded.begin() + static_cast<std::ptrdiff_t>(kept));
+    const size_t start = FirstNonZero(recorded);
+    for (size_t i = 0; i < frames; ++i)
+        ASSERT_EQ(recorded[start + i], fed[i]) << "frame " << i;
+}
+
+TEST_F(JackDevices, ARunningStreamShowsInTheStatusAndStopsTheReport)
+{
+    BareStream bare;
+    ASSERT_EQ(bare.Open(AudioIOBase::getRecordDevIndex(), AudioIOBase::getPlayDevIndex()), paNoError);
+    auto audioIO = std::make_unique<DeviceOnlyAudioIO>();
+    auto* io = audioIO.get();
+    AudioIOTestAccess::Install(std::move(audioIO));
+
+    io->UseStream(bare.stream, 0);
+    EXPECT_TRUE(io->IsMonitoring());
+    EXPECT_FALSE(io->IsStreamActive());
+    ASSERT_EQ(PortAudio().StartStream(bare.stream), paNoError);
+    EXPECT_TRUE(io->IsStreamActive());
+    EXPECT_FALSE(io->IsStreamActive(0));
+    EXPECT_EQ(AudioIOBase::GetDeviceInfo(), wxT("Stream is active … unable to gather information.\n"));
+
+    io->UseStream(bare.stream, 7);
+    EXPECT_TRUE(io->IsBusy());
+    EXPECT_FALSE(io->IsMonitoring());
+    EXPECT_TRUE(io->IsStreamActive(7));
+    EXPECT_FALSE(io->IsStreamActive(6));
+
+    io->UseStream(nullptr, 0);
+    AudioIOTestAccess::Install(nullptr);
 }

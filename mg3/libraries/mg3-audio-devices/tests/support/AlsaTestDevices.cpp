@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-AlsaTestDevices::AlsaTestDevices()
+AlsaTestDevices::AlsaTestDevices(Devices devices)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "mg-alsa-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
@@ -16,22 +16,21 @@ AlsaTestDevices::AlsaTestDevices()
     mOutput = mHome + "/played.raw";
 
     // The plug fixes the format the file sees, so the file holds plain raw 16-bit frames
-    // whatever the stream asked for; "null" below it takes anything.
+    // whatever the stream asked for; "null" below it takes anything. The file PCM stays inside the
+    // plug: listed on its own, every format probe of it would take seconds.
     std::ofstream rc(mHome + "/.asoundrc");
     rc << "pcm." << nullDevice << " {\n"
        << "    type null\n"
        << "    hint { show on description \"Marigold test null device\" }\n"
-       << "}\n"
-       << "pcm." << fileDevice << " {\n"
+       << "}\n";
+    if (devices == Devices::nullAndFile)
+        rc << "pcm." << fileDevice << " {\n"
        << "    type plug\n"
-       << "    slave { pcm mg_file_raw format S16_LE rate " << rate << " channels " << channels << " }\n"
+       << "    slave {\n"
+       << "        pcm { type file slave.pcm \"null\" file \"" << mOutput << "\" format raw }\n"
+       << "        format S16_LE rate " << rate << " channels " << channels << "\n"
+       << "    }\n"
        << "    hint { show on description \"Marigold test file device\" }\n"
-       << "}\n"
-       << "pcm.mg_file_raw {\n"
-       << "    type file\n"
-       << "    slave.pcm \"null\"\n"
-       << "    file \"" << mOutput << "\"\n"
-       << "    format raw\n"
        << "}\n";
     rc.close();
     ::setenv("HOME", mHome.c_str(), 1);

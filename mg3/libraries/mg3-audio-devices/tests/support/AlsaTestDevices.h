@@ -19,7 +19,14 @@ public:
     static constexpr int channels = 2;
     static constexpr int rate = 48000;
 
-    AlsaTestDevices();
+    //! Which PCMs to define: each listed device costs every rate listing a probe per rate, and a
+    //! probe of an ALSA test device costs a noticeable fraction of a second under AddressSanitizer
+    enum class Devices {
+        nullOnly,
+        nullAndFile,
+    };
+
+    explicit AlsaTestDevices(Devices devices = Devices::nullAndFile);
     ~AlsaTestDevices();
     AlsaTestDevices(const AlsaTestDevices&) = delete;
     AlsaTestDevices& operator=(const AlsaTestDevices&) = delete;
