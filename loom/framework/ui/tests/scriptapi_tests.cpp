@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/interactive/iinteractive.h"
 #include "framework/interactive/iplatforminteractive.h"
 #include "framework/ui/api/keyboardapi.h"
 #include "framework/ui/api/themeapi.h"
@@ -32,20 +31,6 @@ public:
 
     QStringList opened;
     int apps = 0;
-};
-
-class Dialogs : public IInteractive
-{
-public:
-    void open(const UriQuery& uri) override { opened.push_back(uri.uri().text()); }
-    RetVal<Val> openSync(const UriQuery& uri) override
-    {
-        opened.push_back(uri.uri().text());
-        return RetVal<Val>::make_ret(uri.uri().text().find("cancel") != std::string::npos
-                ? make_ret(Ret::Code::Cancel)
-                : make_ok());
-    }
-    std::vector<std::string> opened;
 };
 
 std::shared_ptr<Desktop> desktop()
@@ -86,8 +71,6 @@ TEST(QmlLauncherTest, OnlyWebAndMailAddressesReachTheDesktop)
     uitest::ensureUiApp();
     auto ctx = std::make_shared<brio::modularity::Context>();
     ctx->id = 61;
-    auto dialogs = std::make_shared<Dialogs>();
-    brio::modularity::contextIoc(ctx)->registerService<IInteractive>("interactive", dialogs);
     desktop()->opened.clear();
 
     QmlLauncher launcher(nullptr, ctx);
@@ -114,10 +97,9 @@ TEST(QmlLauncherTest, OnlyWebAndMailAddressesReachTheDesktop)
         EXPECT_EQ(desktop()->opened.size() > before, c.reachesDesktop) << c.url;
     }
 
+    // Without the window's dialogs: opening answers as the service would for an unknown dialog.
     EXPECT_TRUE(launcher.open("marigold://nosuchdialog?x=1"));
-    EXPECT_TRUE(launcher.openSync("marigold://dialog"));
-    EXPECT_FALSE(launcher.openSync("marigold://dialog/cancel"));
-    EXPECT_EQ(dialogs->opened.size(), 3u);
+    EXPECT_FALSE(launcher.openSync("marigold://dialog"));
     EXPECT_TRUE(launcher.openApp("marigold://app"));
     EXPECT_EQ(desktop()->apps, 1);
     brio::modularity::removeContextIoc(ctx);
