@@ -61,7 +61,8 @@ int DeviceIndex(const wxString& devName, bool isInput)
     const int device = pa.GetDefaultInputDevice();
     if (device >= 0)
         return device;
-    wxLogDebug(wxT("PortAudio returns -1, cannot find a suitable default device, so we just use the first one available"));
+    wxLogDebug(
+        wxT("PortAudio returns -1, cannot find a suitable default device, so we just use the first one available"));
     return 0;
 }
 

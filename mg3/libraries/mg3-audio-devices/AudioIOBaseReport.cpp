@@ -74,7 +74,9 @@ wxString AudioIOBase::GetDeviceInfo()
         const PaHostApiInfo* host = pa.GetHostApiInfo(info->hostApi);
         report << Text("Device ID: %1\n").AddIntArg(j).TranslatedWxString();
         report << Text("Device name: %1\n").AddWxStringArg(name).TranslatedWxString();
-        report << Text("Host name: %1\n").AddWxStringArg(host ? FromPortAudio(host->name) : wxString {}).TranslatedWxString();
+        report << Text("Host name: %1\n")
+                      .AddWxStringArg(host ? FromPortAudio(host->name) : wxString {})
+                      .TranslatedWxString();
         report << Text("Recording channels: %1\n").AddIntArg(info->maxInputChannels).TranslatedWxString();
         report << Text("Playback channels: %1\n").AddIntArg(info->maxOutputChannels).TranslatedWxString();
         report << Text("Low Recording Latency: %1\n").AddDoubleArg(info->defaultLowInputLatency).TranslatedWxString();
@@ -107,11 +109,17 @@ wxString AudioIOBase::GetDeviceInfo()
     if (recDeviceNum < 0)
         report << Text("No recording device found for “%1”.\n").AddWxStringArg(recDevice).TranslatedWxString();
     else
-        report << Text("Selected recording device: %1 - %2\n").AddIntArg(recDeviceNum).AddWxStringArg(recDevice).TranslatedWxString();
+        report << Text("Selected recording device: %1 - %2\n")
+                      .AddIntArg(recDeviceNum)
+                      .AddWxStringArg(recDevice)
+                      .TranslatedWxString();
     if (playDeviceNum < 0)
         report << Text("No playback device found for “%1”.\n").AddWxStringArg(playDevice).TranslatedWxString();
     else
-        report << Text("Selected playback device: %1 - %2\n").AddIntArg(playDeviceNum).AddWxStringArg(playDevice).TranslatedWxString();
+        report << Text("Selected playback device: %1 - %2\n")
+                      .AddIntArg(playDeviceNum)
+                      .AddWxStringArg(playDevice)
+                      .TranslatedWxString();
 
     if (playDeviceNum < 0 || recDeviceNum < 0) {
         report << Text("Cannot check mutual sample rates without both devices.\n").TranslatedWxString();
@@ -154,13 +162,22 @@ wxString AudioIOBase::GetDeviceInfo()
 
     report << separator << Text("Available mixers:\n").TranslatedWxString();
     for (int i = 0, n = GetNumMixers(mixer); i < n; ++i)
-        report << Text("%1 - %2\n").AddIntArg(i).AddWxStringArg(FromPortAudio(GetMixerName(mixer, i))).TranslatedWxString();
+        report << Text("%1 - %2\n")
+                      .AddIntArg(i)
+                      .AddWxStringArg(FromPortAudio(GetMixerName(mixer, i)))
+                      .TranslatedWxString();
     report << separator << Text("Available recording sources:\n").TranslatedWxString();
     for (int i = 0, n = GetNumInputSources(mixer); i < n; ++i)
-        report << Text("%1 - %2\n").AddIntArg(i).AddWxStringArg(FromPortAudio(GetInputSourceName(mixer, i))).TranslatedWxString();
+        report << Text("%1 - %2\n")
+                      .AddIntArg(i)
+                      .AddWxStringArg(FromPortAudio(GetInputSourceName(mixer, i)))
+                      .TranslatedWxString();
     report << separator << Text("Available playback volumes:\n").TranslatedWxString();
     for (int i = 0, n = GetNumOutputVolumes(mixer); i < n; ++i)
-        report << Text("%1 - %2\n").AddIntArg(i).AddWxStringArg(FromPortAudio(GetOutputVolumeName(mixer, i))).TranslatedWxString();
+        report << Text("%1 - %2\n")
+                      .AddIntArg(i)
+                      .AddWxStringArg(FromPortAudio(GetOutputVolumeName(mixer, i)))
+                      .TranslatedWxString();
 
     const float remembered = GetInputVolume(mixer);
     SetInputVolume(mixer, 0.0f);
@@ -171,7 +188,8 @@ wxString AudioIOBase::GetDeviceInfo()
     pa.CloseStream(stream);
 
     report << separator;
-    report << (emulated ? Text("Recording volume is emulated\n") : Text("Recording volume is native\n")).TranslatedWxString();
+    report << (emulated ? Text("Recording volume is emulated\n") : Text("Recording volume is native\n"))
+                  .TranslatedWxString();
     CloseMixer(mixer);
     return report;
 }

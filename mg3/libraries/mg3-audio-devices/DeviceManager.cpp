@@ -23,7 +23,8 @@ std::string Utf8(const wxString& text)
     return buffer.data() ? std::string(buffer.data(), buffer.length()) : std::string {};
 }
 
-int DummyStreamCallback(const void*, void*, unsigned long, const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void*)
+int DummyStreamCallback(
+    const void*, void*, unsigned long, const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void*)
 {
     return paContinue;
 }
@@ -269,7 +270,8 @@ double DeviceManager::GetAsioDeviceSampleRate(int)
     return 0.0;
 }
 
-void DeviceManager::OpenAsioControlPanel(int) { }
+void DeviceManager::OpenAsioControlPanel(int)
+{ }
 
 bool DeviceManager::RefreshAsioDeviceChannels(int deviceIndex)
 {

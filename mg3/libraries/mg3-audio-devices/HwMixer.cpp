@@ -46,8 +46,8 @@ HwMixer* OpenMixer(PaStream* stream, int recordDevice, int playbackDevice, int /
         } else if (host->type == paOSS) {
             const PaDeviceInfo* recordInfo = recordDevice >= 0 ? pa.GetDeviceInfo(recordDevice) : nullptr;
             const PaDeviceInfo* playbackInfo = playbackDevice >= 0 ? pa.GetDeviceInfo(playbackDevice) : nullptr;
-            backend = OpenOssMixer(
-                recordInfo ? recordInfo->name : nullptr, playbackInfo ? playbackInfo->name : nullptr);
+            backend
+                = OpenOssMixer(recordInfo ? recordInfo->name : nullptr, playbackInfo ? playbackInfo->name : nullptr);
         }
     } catch (const std::bad_alloc&) {
         return nullptr;

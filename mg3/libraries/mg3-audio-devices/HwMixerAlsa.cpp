@@ -130,8 +130,8 @@ bool AlsaSide::Open(int card)
             bool selected = false;
             if (control.item < 0) {
                 int on = 0;
-                selected = !alsa.HasCaptureSwitch(control.element)
-                    || (alsa.GetCaptureSwitch(control.element, 0, &on) && on);
+                selected
+                    = !alsa.HasCaptureSwitch(control.element) || (alsa.GetCaptureSwitch(control.element, 0, &on) && on);
             } else {
                 unsigned item = 0;
                 selected = alsa.GetEnumItem(control.element, 0, &item) && static_cast<int>(item) == control.item;

@@ -67,8 +67,7 @@ struct OssSide
         if (fd < 0 || channel < 0)
             return 0.0f;
         int stereoMask = 0;
-        const bool stereo
-            = ::ioctl(fd, SOUND_MIXER_READ_STEREODEVS, &stereoMask) >= 0 && (stereoMask & (1 << channel));
+        const bool stereo = ::ioctl(fd, SOUND_MIXER_READ_STEREODEVS, &stereoMask) >= 0 && (stereoMask & (1 << channel));
         int level = 0;
         if (::ioctl(fd, MIXER_READ(channel), &level) < 0)
             return 0.0f;
@@ -144,10 +143,7 @@ public:
         ::ioctl(mInput.fd, SOUND_MIXER_WRITE_RECSRC, &mask);
     }
     float GetInputVolume() override { return mInput.Level(mInput.ChannelAt(GetCurrentInputSource())); }
-    void SetInputVolume(float volume) override
-    {
-        mInput.SetLevel(mInput.ChannelAt(GetCurrentInputSource()), volume);
-    }
+    void SetInputVolume(float volume) override { mInput.SetLevel(mInput.ChannelAt(GetCurrentInputSource()), volume); }
 
 private:
     static const char* Label(int channel) { return channel >= 0 ? channelLabels[channel] : nullptr; }

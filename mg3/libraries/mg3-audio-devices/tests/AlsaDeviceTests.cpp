@@ -18,27 +18,9 @@
 
 using namespace testsupport;
 
+// Each body runs in a child process: HOME and ALSA's configuration must not leak into other tests.
+
 namespace {
-
-// Each body runs in a child process (HOME and ALSA's configuration must not leak into other
-// tests); it answers an empty text on success, else what went wrong.
-#define CHECK(condition, what)                                                                                  \
-    do {                                                                                                        \
-        if (!(condition)) {                                                                                     \
-            std::ostringstream message;                                                                        \
-            message << __LINE__ << ": " << what;                                                                \
-            return message.str();                                                                               \
-        }                                                                                                       \
-    } while (false)
-
-void RunInChild(std::string (*body)())
-{
-    const std::string failure = body();
-    if (!failure.empty())
-        std::fprintf(stderr, "%s\n", failure.c_str());
-    std::fflush(stderr);
-    std::_Exit(failure.empty() ? 0 : 1);
-}
 
 int AlsaHostIndex()
 {
@@ -62,23 +44,23 @@ std::string ListsAndRates()
     AlsaTestDevices devices;
     InstalledIniSettings settings;
     PortAudioSession session;
-    CHECK(session.Ok(), "PortAudio did not start");
+    CHILD_CHECK(session.Ok(), "PortAudio did not start");
     const int host = AlsaHostIndex();
-    CHECK(host >= 0, "no ALSA host");
+    CHILD_CHECK(host >= 0, "no ALSA host");
 
     auto manager = DeviceManager::Instance();
     const auto* file = Named(manager->GetOutputDeviceMaps(), AlsaTestDevices::fileDevice);
     const auto* null = Named(manager->GetInputDeviceMaps(), AlsaTestDevices::nullDevice);
-    CHECK(file && null, "test devices not listed");
-    CHECK(file->hostIndex == host && null->hostIndex == host, "test devices on another host");
+    CHILD_CHECK(file && null, "test devices not listed");
+    CHILD_CHECK(file->hostIndex == host && null->hostIndex == host, "test devices on another host");
     // A PCM that is no card has no card mixer: the entry carries no source.
-    CHECK(null->sourceIndex == -1 && null->totalSources == 0,
+    CHILD_CHECK(null->sourceIndex == -1 && null->totalSources == 0,
         "null device source " << null->sourceIndex << " of " << null->totalSources);
 
-    CHECK(AudioIOBase::GetClosestSupportedSampleRate(file->deviceIndex, null->deviceIndex, 44100) == 44100,
+    CHILD_CHECK(AudioIOBase::GetClosestSupportedSampleRate(file->deviceIndex, null->deviceIndex, 44100) == 44100,
         "44100 not chosen");
     // From the top, the search comes down to the highest standard rate.
-    CHECK(AudioIOBase::GetClosestSupportedCaptureRate(null->deviceIndex, 2147483647) == 384000,
+    CHILD_CHECK(AudioIOBase::GetClosestSupportedCaptureRate(null->deviceIndex, 2147483647) == 384000,
         "highest rate " << AudioIOBase::GetClosestSupportedCaptureRate(null->deviceIndex, 2147483647));
     return {};
 }
@@ -91,8 +73,8 @@ struct SineState
     long wanted {};
 };
 
-int SineCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
-    PaStreamCallbackFlags, void* user)
+int SineCallback(
+    const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* user)
 {
     auto& state = *static_cast<SineState*>(user);
     auto* out = static_cast<float*>(output);
@@ -110,10 +92,10 @@ std::string SineIntoFile()
     AlsaTestDevices devices;
     InstalledIniSettings settings;
     PortAudioSession session;
-    CHECK(session.Ok(), "PortAudio did not start");
+    CHILD_CHECK(session.Ok(), "PortAudio did not start");
     auto& pa = PortAudio();
     const auto* file = Named(DeviceManager::Instance()->GetOutputDeviceMaps(), AlsaTestDevices::fileDevice);
-    CHECK(file, "file device not listed");
+    CHILD_CHECK(file, "file device not listed");
 
     PaStreamParameters output {};
     output.device = file->deviceIndex;
@@ -123,10 +105,10 @@ std::string SineIntoFile()
     SineState state;
     state.wanted = AlsaTestDevices::rate / 2;
     PaStream* stream = nullptr;
-    CHECK(pa.OpenStream(&stream, nullptr, &output, AlsaTestDevices::rate, 256, paClipOff, SineCallback, &state)
+    CHILD_CHECK(pa.OpenStream(&stream, nullptr, &output, AlsaTestDevices::rate, 256, paClipOff, SineCallback, &state)
             == paNoError,
         "open failed");
-    CHECK(pa.StartStream(stream) == paNoError, "start failed");
+    CHILD_CHECK(pa.StartStream(stream) == paNoError, "start failed");
     for (int i = 0; i < 1000 && pa.IsStreamActive(stream) == 1; ++i)
         pa.Sleep(10);
     pa.StopStream(stream);
@@ -135,20 +117,20 @@ std::string SineIntoFile()
     std::ifstream in(devices.OutputFile(), std::ios::binary);
     const std::vector<char> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     const size_t frames = bytes.size() / 4;
-    CHECK(frames >= static_cast<size_t>(state.wanted), "only " << frames << " frames written");
+    CHILD_CHECK(frames >= static_cast<size_t>(state.wanted), "only " << frames << " frames written");
     // The device starts with the silence PortAudio primes it with; the sine follows, whole.
     const auto* samples = reinterpret_cast<const int16_t*>(bytes.data());
     size_t start = 0;
     while (start < frames && samples[2 * start] == 0)
         ++start;
-    CHECK(start > 0 && start + state.wanted <= frames + 1, "sine starts at frame " << start);
+    CHILD_CHECK(start > 0 && start + state.wanted <= frames + 1, "sine starts at frame " << start);
     --start;
     double phase = 0;
     for (long i = 0; i < state.wanted; ++i) {
         const double expected = 0.5 * std::sin(phase) * 32768;
         phase += 2 * M_PI * 1000.0 / AlsaTestDevices::rate;
         const auto frame = start + static_cast<size_t>(i);
-        CHECK(std::abs(samples[2 * frame] - expected) <= 2 && samples[2 * frame] == samples[2 * frame + 1],
+        CHILD_CHECK(std::abs(samples[2 * frame] - expected) <= 2 && samples[2 * frame] == samples[2 * frame + 1],
             "frame " << i << " is " << samples[2 * frame] << ", expected " << expected);
     }
     return {};

@@ -23,24 +23,6 @@ using namespace testsupport;
 
 namespace {
 
-#define CHECK(condition, what)                                                                                  \
-    do {                                                                                                        \
-        if (!(condition)) {                                                                                     \
-            std::ostringstream message;                                                                        \
-            message << __LINE__ << ": " << what;                                                                \
-            return message.str();                                                                               \
-        }                                                                                                       \
-    } while (false)
-
-void RunInChild(std::string (*body)())
-{
-    const std::string failure = body();
-    if (!failure.empty())
-        std::fprintf(stderr, "%s\n", failure.c_str());
-    std::fflush(stderr);
-    std::_Exit(failure.empty() ? 0 : 1);
-}
-
 struct FakeElement
 {
     std::string name;
@@ -144,7 +126,10 @@ public:
     std::vector<FakeElement>* group {};
 
 private:
-    std::vector<FakeElement>& Card(Mixer* mixer) { return *(group = reinterpret_cast<std::vector<FakeElement>*>(mixer)); }
+    std::vector<FakeElement>& Card(Mixer* mixer)
+    {
+        return *(group = reinterpret_cast<std::vector<FakeElement>*>(mixer));
+    }
     static FakeElement& Of(Element* e) { return *reinterpret_cast<FakeElement*>(e); }
 };
 
@@ -222,8 +207,8 @@ struct MixerOnNullDevice
         in.sampleFormat = out.sampleFormat = paFloat32;
         in.suggestedLatency = out.suggestedLatency = 0.1;
         if (device >= 0
-            && PortAudio().OpenStream(&stream, &in, &out, 48000, paFramesPerBufferUnspecified, paClipOff, nullptr,
-                   nullptr)
+            && PortAudio().OpenStream(
+                   &stream, &in, &out, 48000, paFramesPerBufferUnspecified, paClipOff, nullptr, nullptr)
                 == paNoError) {
             // Count only what this mixer opens, not the device scan's probes.
             cards->opened = cards->closed = 0;
@@ -259,22 +244,23 @@ FakeElement Playback(const char* name, long min, long max)
 std::string OutputCardOnly()
 {
     MixerOnNullDevice m({}, { Playback("Master", -60, 0), Playback("PCM", 0, 31) }, -1, 2);
-    CHECK(m.mixer, "mixer did not open");
-    CHECK(GetNumInputSources(m.mixer) == 0, "sources " << GetNumInputSources(m.mixer));
-    CHECK(GetCurrentInputSource(m.mixer) == -1, "current source");
-    CHECK(GetInputVolume(m.mixer) == 0.0f, "input volume");
-    CHECK(GetNumMixers(m.mixer) == 1 && std::string(GetMixerName(m.mixer, 7)) == "ALSA", "mixer name");
-    CHECK(GetNumOutputVolumes(m.mixer) == 2 && std::string(GetOutputVolumeName(m.mixer, 1)) == "PCM:0", "outputs");
-    CHECK(SupportsPCMOutputVolume(m.mixer) == 1, "PCM control");
+    CHILD_CHECK(m.mixer, "mixer did not open");
+    CHILD_CHECK(GetNumInputSources(m.mixer) == 0, "sources " << GetNumInputSources(m.mixer));
+    CHILD_CHECK(GetCurrentInputSource(m.mixer) == -1, "current source");
+    CHILD_CHECK(GetInputVolume(m.mixer) == 0.0f, "input volume");
+    CHILD_CHECK(GetNumMixers(m.mixer) == 1 && std::string(GetMixerName(m.mixer, 7)) == "ALSA", "mixer name");
+    CHILD_CHECK(
+        GetNumOutputVolumes(m.mixer) == 2 && std::string(GetOutputVolumeName(m.mixer, 1)) == "PCM:0", "outputs");
+    CHILD_CHECK(SupportsPCMOutputVolume(m.mixer) == 1, "PCM control");
 
     // Levels scale over each control's own range: -60..0 dB-like steps and 0..31.
     SetMasterVolume(m.mixer, 0.25f);
     const auto& master = m.cards->cards["hw:2"][0];
-    CHECK(master.volume[0] == -45 && master.volume[1] == -45, "master raw " << master.volume[0]);
-    CHECK(std::fabs(GetMasterVolume(m.mixer) - 0.25f) < 1e-6, "master reads " << GetMasterVolume(m.mixer));
+    CHILD_CHECK(master.volume[0] == -45 && master.volume[1] == -45, "master raw " << master.volume[0]);
+    CHILD_CHECK(std::fabs(GetMasterVolume(m.mixer) - 0.25f) < 1e-6, "master reads " << GetMasterVolume(m.mixer));
     SetPCMOutputVolume(m.mixer, 0.5f);
-    CHECK(m.cards->cards["hw:2"][1].volume[0] == 16, "PCM raw " << m.cards->cards["hw:2"][1].volume[0]);
-    CHECK(m.cards->events == 2, "pending events processed " << m.cards->events);
+    CHILD_CHECK(m.cards->cards["hw:2"][1].volume[0] == 16, "PCM raw " << m.cards->cards["hw:2"][1].volume[0]);
+    CHILD_CHECK(m.cards->events == 2, "pending events processed " << m.cards->events);
     return {};
 }
 
@@ -292,22 +278,23 @@ std::string EnumeratedSources()
     capture.volume[0] = capture.volume[1] = 15;
     // Elements are listed in the card's order; "Capture" itself is a control too.
     MixerOnNullDevice m({ select, capture }, {});
-    CHECK(m.mixer, "mixer did not open");
-    CHECK(GetNumInputSources(m.mixer) == 4, "sources " << GetNumInputSources(m.mixer));
-    CHECK(std::string(GetInputSourceName(m.mixer, 0)) == "Mic:0" && std::string(GetInputSourceName(m.mixer, 2)) == "CD:0",
+    CHILD_CHECK(m.mixer, "mixer did not open");
+    CHILD_CHECK(GetNumInputSources(m.mixer) == 4, "sources " << GetNumInputSources(m.mixer));
+    CHILD_CHECK(
+        std::string(GetInputSourceName(m.mixer, 0)) == "Mic:0" && std::string(GetInputSourceName(m.mixer, 2)) == "CD:0",
         "names");
-    CHECK(GetInputSourceName(m.mixer, 4) == nullptr, "name past the end");
-    CHECK(GetCurrentInputSource(m.mixer) == 1, "current " << GetCurrentInputSource(m.mixer));
-    CHECK(std::fabs(GetInputVolume(m.mixer) - 0.5f) < 1e-6, "input volume " << GetInputVolume(m.mixer));
+    CHILD_CHECK(GetInputSourceName(m.mixer, 4) == nullptr, "name past the end");
+    CHILD_CHECK(GetCurrentInputSource(m.mixer) == 1, "current " << GetCurrentInputSource(m.mixer));
+    CHILD_CHECK(std::fabs(GetInputVolume(m.mixer) - 0.5f) < 1e-6, "input volume " << GetInputVolume(m.mixer));
 
     auto& card = m.cards->cards["hw:1"];
     card[1].volume[0] = card[1].volume[1] = 12;
     SetCurrentInputSource(m.mixer, 2);
-    CHECK(GetCurrentInputSource(m.mixer) == 2, "selection");
+    CHILD_CHECK(GetCurrentInputSource(m.mixer) == 2, "selection");
     for (int channel = 0; channel <= 30; ++channel)
-        CHECK(card[0].items[channel] == 2u, "item on channel " << channel);
+        CHILD_CHECK(card[0].items[channel] == 2u, "item on channel " << channel);
     // The level read before is written back to every channel of the volume element.
-    CHECK(card[1].volume[0] == 12 && card[1].volume[1] == 12, "level re-applied " << card[1].volume[1]);
+    CHILD_CHECK(card[1].volume[0] == 12 && card[1].volume[1] == 12, "level re-applied " << card[1].volume[1]);
     return {};
 }
 
@@ -326,30 +313,31 @@ std::string SwitchedSources()
     noLeft.captureVolume = true;
     noLeft.firstChannel = 1;
     MixerOnNullDevice m({ mic, line, noLeft }, {});
-    CHECK(m.mixer, "mixer did not open");
-    CHECK(GetCurrentInputSource(m.mixer) == 1, "current " << GetCurrentInputSource(m.mixer));
+    CHILD_CHECK(m.mixer, "mixer did not open");
+    CHILD_CHECK(GetCurrentInputSource(m.mixer) == 1, "current " << GetCurrentInputSource(m.mixer));
     auto& card = m.cards->cards["hw:1"];
 
     SetInputVolume(m.mixer, 0.5f);
-    CHECK(card[1].volume[0] == 16 && card[1].switches[0] == 1, "line at half");
+    CHILD_CHECK(card[1].volume[0] == 16 && card[1].switches[0] == 1, "line at half");
     SetInputVolume(m.mixer, 0.0f);
-    CHECK(card[1].volume[0] == 0 && card[1].switches[0] == 0, "silence switches the source off");
+    CHILD_CHECK(card[1].volume[0] == 0 && card[1].switches[0] == 0, "silence switches the source off");
 
     SetCurrentInputSource(m.mixer, 0);
-    CHECK(card[0].switches[0] == 1 && card[1].switches[0] == 0, "exclusive switch moved");
-    CHECK(card[0].volume[0] == 50, "the new source keeps its level");
+    CHILD_CHECK(card[0].switches[0] == 1 && card[1].switches[0] == 0, "exclusive switch moved");
+    CHILD_CHECK(card[0].volume[0] == 50, "the new source keeps its level");
     // A control without channel 0 reads as silent.
     SetCurrentInputSource(m.mixer, 2);
-    CHECK(GetInputVolume(m.mixer) == 0.0f, "no channel 0");
+    CHILD_CHECK(GetInputVolume(m.mixer) == 0.0f, "no channel 0");
     return {};
 }
 
 std::string FailedSideClosesEverything()
 {
     MixerOnNullDevice m({ Playback("Unused", 0, 1) }, {}, 1, 9);
-    CHECK(m.stream, "stream did not open");
-    CHECK(!m.mixer, "mixer opened without its playback card");
-    CHECK(m.cards->opened == 1 && m.cards->closed == 1, "opened " << m.cards->opened << " closed " << m.cards->closed);
+    CHILD_CHECK(m.stream, "stream did not open");
+    CHILD_CHECK(!m.mixer, "mixer opened without its playback card");
+    CHILD_CHECK(
+        m.cards->opened == 1 && m.cards->closed == 1, "opened " << m.cards->opened << " closed " << m.cards->closed);
     return {};
 }
 
@@ -394,17 +382,17 @@ std::string DeviceChange(long max, bool works)
 
     DeviceOnlyAudioIO io;
     io.HandleDeviceChange();
-    CHECK(io.GetHwMixer(), "no mixer");
-    CHECK(io.InputMixerWorks() == works, "input mixer works: " << io.InputMixerWorks());
+    CHILD_CHECK(io.GetHwMixer(), "no mixer");
+    CHILD_CHECK(io.InputMixerWorks() == works, "input mixer works: " << io.InputMixerWorks());
     // The configured source is selected and its level is what it was before the test.
-    CHECK(GetCurrentInputSource(io.GetHwMixer()) == 1, "source " << GetCurrentInputSource(io.GetHwMixer()));
-    CHECK(cards->cards["hw:1"][1].volume[0] == max, "level " << cards->cards["hw:1"][1].volume[0]);
+    CHILD_CHECK(GetCurrentInputSource(io.GetHwMixer()) == 1, "source " << GetCurrentInputSource(io.GetHwMixer()));
+    CHILD_CHECK(cards->cards["hw:1"][1].volume[0] == max, "level " << cards->cards["hw:1"][1].volume[0]);
 
     // Unchanged devices: nothing is reopened.
     HwMixer* mixer = io.GetHwMixer();
     const int opened = cards->opened;
     io.HandleDeviceChange();
-    CHECK(io.GetHwMixer() == mixer && cards->opened == opened, "mixer reopened");
+    CHILD_CHECK(io.GetHwMixer() == mixer && cards->opened == opened, "mixer reopened");
     CloseMixer(io.GetHwMixer());
     return {};
 }
@@ -437,12 +425,12 @@ std::string ReportOfTheSelectedPair()
     const wxString report = AudioIOBase::GetDeviceInfo();
     const int device = DeviceManager::Instance()->FindOutputDeviceIndex("ALSA", AlsaTestDevices::nullDevice);
     const wxString selected = wxString::Format(wxT("Selected recording device: %d - mg_null\n"), device);
-    CHECK(report.Find(selected) != wxNOT_FOUND, report);
+    CHILD_CHECK(report.Find(selected) != wxNOT_FOUND, report);
     const wxString tail = wxT("==============================\nAvailable mixers:\n0 - ALSA\n"
                               "==============================\nAvailable recording sources:\n0 - Mic:0\n1 - Line:0\n"
                               "==============================\nAvailable playback volumes:\n0 - Master:0\n"
                               "==============================\nRecording volume is emulated\n");
-    CHECK(report.EndsWith(tail), report);
+    CHILD_CHECK(report.EndsWith(tail), report);
     return {};
 }
 

@@ -4,8 +4,8 @@
 
 namespace {
 
-DeviceSourceMap Entry(int device, const wchar_t* name, const wchar_t* host, int totalSources = 0,
-    const wchar_t* source = L"")
+DeviceSourceMap Entry(
+    int device, const wchar_t* name, const wchar_t* host, int totalSources = 0, const wchar_t* source = L"")
 {
     DeviceSourceMap map;
     map.deviceIndex = device;

@@ -146,7 +146,8 @@ TEST_F(JackDevices, TheReportListsTheServerAndEndsWithoutAMixer)
     EXPECT_NE(report.Find(wxT("Recording channels: 8\n")), wxNOT_FOUND);
     EXPECT_NE(report.Find(wxT("Supported Playback Rates:\n    48000\n")), wxNOT_FOUND);
     // The default pair of this machine may be another host's; on the JACK pair there is no mixer.
-    EXPECT_TRUE(report.EndsWith(wxT("Unable to open the hardware mixer\n")) || report.Find(wxT("Supported Rates:\n")) != wxNOT_FOUND)
+    EXPECT_TRUE(report.EndsWith(wxT("Unable to open the hardware mixer\n"))
+        || report.Find(wxT("Supported Rates:\n")) != wxNOT_FOUND)
         << report;
     const auto all = AudioIOBase::GetAllDeviceInfo();
     ASSERT_EQ(all.size(), 1u);
@@ -322,8 +323,8 @@ bool WaitUntil(const std::function<bool()>& done)
 
 size_t FirstNonZero(const std::vector<float>& samples)
 {
-    return static_cast<size_t>(std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; })
-        - samples.begin());
+    return static_cast<size_t>(
+        std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; }) - samples.begin());
 }
 
 } // namespace

@@ -128,8 +128,8 @@ TEST(RingBuffer, GetAcrossTheEndConvertsAndKeepsOrder)
 {
     RingBuffer ring(int16Sample, 64);
     Advance(ring, 50);
-    const std::vector<float> values { 0.5f, -0.5f, 0.25f, -1.0f, 0.0f, 0.125f, 0.75f, -0.25f, 0.5f, 0.5f,
-        0.5f, 0.5f, -0.5f, -0.5f, -0.5f, 1.0f / 32768 };
+    const std::vector<float> values { 0.5f, -0.5f, 0.25f, -1.0f, 0.0f, 0.125f, 0.75f, -0.25f, 0.5f, 0.5f, 0.5f, 0.5f,
+        -0.5f, -0.5f, -0.5f, 1.0f / 32768 };
     EXPECT_EQ(PutFloats(ring, values), values.size());
     ring.Commit();
     std::vector<int16_t> shorts(values.size());

@@ -1,5 +1,6 @@
 #include "AlsaTestDevices.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,13 +26,13 @@ AlsaTestDevices::AlsaTestDevices(Devices devices)
        << "}\n";
     if (devices == Devices::nullAndFile)
         rc << "pcm." << fileDevice << " {\n"
-       << "    type plug\n"
-       << "    slave {\n"
-       << "        pcm { type file slave.pcm \"null\" file \"" << mOutput << "\" format raw }\n"
-       << "        format S16_LE rate " << rate << " channels " << channels << "\n"
-       << "    }\n"
-       << "    hint { show on description \"Marigold test file device\" }\n"
-       << "}\n";
+           << "    type plug\n"
+           << "    slave {\n"
+           << "        pcm { type file slave.pcm \"null\" file \"" << mOutput << "\" format raw }\n"
+           << "        format S16_LE rate " << rate << " channels " << channels << "\n"
+           << "    }\n"
+           << "    hint { show on description \"Marigold test file device\" }\n"
+           << "}\n";
     rc.close();
     ::setenv("HOME", mHome.c_str(), 1);
 }
@@ -40,6 +41,15 @@ AlsaTestDevices::~AlsaTestDevices()
 {
     std::error_code ignored;
     std::filesystem::remove_all(mHome, ignored);
+}
+
+void RunInChild(std::string (*body)())
+{
+    const std::string failure = body();
+    if (!failure.empty())
+        std::fprintf(stderr, "%s\n", failure.c_str());
+    std::fflush(stderr);
+    std::_Exit(failure.empty() ? 0 : 1);
 }
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sstream>
 #include <string>
 
 namespace testsupport {
@@ -40,4 +41,18 @@ private:
     std::string mOutput;
 };
 
+//! Runs a test body in this process, which a death-test style EXPECT_EXIT has made a child, and
+//! ends it: exit status 0 when the body answers an empty text, else 1 with the text on stderr
+[[noreturn]] void RunInChild(std::string (*body)());
+
 } // namespace testsupport
+
+//! In a body for RunInChild: answers the line and the message when the condition fails
+#define CHILD_CHECK(condition, what)                                                                                   \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::ostringstream childCheckMessage;                                                                      \
+            childCheckMessage << __LINE__ << ": " << what;                                                             \
+            return childCheckMessage.str();                                                                            \
+        }                                                                                                              \
+    } while (false)

@@ -72,9 +72,9 @@ JackServer::JackServer(int rate)
     , mRate(rate)
 {
     MakeDefault();
-    mPid = Spawn({ "jackd", "--no-realtime", "-n", mName, "-d", "dummy", "-r", std::to_string(rate), "-p",
-                     std::to_string(period), "-C", std::to_string(captureChannels), "-P",
-                     std::to_string(playbackChannels) },
+    mPid = Spawn(
+        { "jackd", "--no-realtime", "-n", mName, "-d", "dummy", "-r", std::to_string(rate), "-p",
+            std::to_string(period), "-C", std::to_string(captureChannels), "-P", std::to_string(playbackChannels) },
         true);
     if (mPid < 0)
         return;
