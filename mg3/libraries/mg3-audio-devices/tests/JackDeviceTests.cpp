@@ -185,7 +185,9 @@ class DeviceOnlyAudioIO final : public AudioIOBase
 public:
     void StopStream() override { }
     void EndMonitoring() override { ++endMonitoringCalls; }
+    void ForgetBestRate() override { ++forgottenRates; }
     int endMonitoringCalls {};
+    int forgottenRates {};
     void OwnFor(const std::shared_ptr<MarigoldProject>& project) { mOwningProject = project; }
     void UseStream(PaStream* stream, int token)
     {
@@ -217,10 +219,16 @@ TEST_F(JackDevices, ADeviceChangeWithoutAHardwareMixerLeavesTheInputMixerUnused)
     EXPECT_FALSE(io->IsStreamActive());
     EXPECT_FALSE(io->IsMonitoring());
 
-    // A rescan stops monitoring first.
-    DeviceManager::Instance()->GetInputDeviceMaps();
+    EXPECT_EQ(io->forgottenRates, 1);
+    // Unchanged devices: nothing to redo.
+    io->HandleDeviceChange();
+    EXPECT_EQ(io->forgottenRates, 1);
+
+    // A rescan stops monitoring first, and the same device numbers afterwards may be other devices.
     DeviceManager::Instance()->Rescan();
     EXPECT_EQ(io->endMonitoringCalls, 1);
+    io->HandleDeviceChange();
+    EXPECT_EQ(io->forgottenRates, 2);
     AudioIOTestAccess::Install(nullptr);
 }
 
