@@ -402,3 +402,18 @@ TEST_F(WaveClipTest, AFailedAppendKeepsTheSamplesWaitingInTheBuffers)
     EXPECT_EQ(Audible(*clip, 0), first);
     EXPECT_EQ(Audible(*clip, 1), first);
 }
+
+TEST_F(WaveClipTest, AFailedClearPutsTheTrimsBack)
+{
+    auto failing = FailingSampleBlockFactory::Make();
+    auto clip = MakeClip(failing, { GridRamp(3000) });
+    clip->SetTrimLeft(0.1);
+    clip->SetTrimRight(0.2);
+    const auto audible = Audible(*clip);
+    failing->FailCreateAfter(1);
+    EXPECT_THROW(clip->Clear(0.0, 1.5005), SimulatedStorageFailure);
+    failing->FailCreateAfter(0);
+    EXPECT_DOUBLE_EQ(clip->GetTrimLeft(), 0.1);
+    EXPECT_DOUBLE_EQ(clip->GetTrimRight(), 0.2);
+    EXPECT_EQ(Audible(*clip), audible);
+}
