@@ -93,46 +93,6 @@ QString loom::ui::themeFilePath(const std::string& code)
 {
     return QStringLiteral(":/configs/") + QString::fromStdString(code) + QStringLiteral(".cfg");
 }
-
-const std::array<NavigationCommandText, 16> loom::ui::NAVIGATION_COMMANDS = { {
-    { "command://navigation/escape", "Escape", "Navigate escape" },
-    { "command://navigation/next-section", "Next section", "Navigate next section" },
-    { "command://navigation/prev-section", "Previous section", "Navigate previous section" },
-    { "command://navigation/next-panel", "Next panel", "Navigate next panel" },
-    { "command://navigation/prev-panel", "Previous panel", "Navigate previous panel" },
-    { "command://navigation/next-tab", "Next tab", "Navigate next tab" },
-    { "command://navigation/prev-tab", "Previous tab", "Navigate previous tab" },
-    { "command://navigation/right", "Right", "Navigate right" },
-    { "command://navigation/left", "Left", "Navigate left" },
-    { "command://navigation/up", "Up", "Navigate up" },
-    { "command://navigation/down", "Down", "Navigate down" },
-    { "command://navigation/first-control", "First control", "Navigate first control" },
-    { "command://navigation/last-control", "Last control", "Navigate last control" },
-    { "command://navigation/nextrow-control", "Next row control", "Navigate next row control" },
-    { "command://navigation/prevrow-control", "Previous row control", "Navigate previous row control" },
-    { "command://navigation/trigger-control", "Trigger control", "Navigate trigger control" },
-} };
-
-const std::array<NavigationActionText, 17> loom::ui::NAVIGATION_ACTIONS = { {
-    { "nav-dev-show-controls", "any" },
-    { "nav-next-section", "any" },
-    { "nav-prev-section", "any" },
-    { "nav-next-panel", "any" },
-    { "nav-prev-panel", "any" },
-    { "nav-next-tab", "any" },
-    { "nav-prev-tab", "any" },
-    { "nav-right", "not-project-focused" },
-    { "nav-left", "not-project-focused" },
-    { "nav-up", "not-project-focused" },
-    { "nav-down", "not-project-focused" },
-    { "nav-escape", "disabled" },
-    { "nav-trigger-control", "not-project-focused" },
-    { "nav-first-control", "not-project-focused" },
-    { "nav-last-control", "not-project-focused" },
-    { "nav-nextrow-control", "not-project-focused" },
-    { "nav-prevrow-control", "not-project-focused" },
-} };
-
 const std::array<int, 9> loom::ui::INITIAL_LETTER_NAVIGATION_KEYS
     = { Qt::Key_Enter, Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Tab,
           Qt::Key_PageUp, Qt::Key_PageDown };

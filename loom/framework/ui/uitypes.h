@@ -163,23 +163,6 @@ inline constexpr std::array<std::string_view, 4> GRAPHICS_PROBLEM_TEXTS = {
     "Framebuffer incomplete:",
 };
 
-// Keyboard-navigation remote commands: URI, title and description (translation context "navigation").
-struct NavigationCommandText
-{
-    const char* uri;
-    const char* title;
-    const char* description;
-};
-extern const std::array<NavigationCommandText, 16> NAVIGATION_COMMANDS;
-
-// Keyboard-navigation UI actions: action code and shortcut context; UI context "UiCtxAny", not checkable.
-struct NavigationActionText
-{
-    const char* code;
-    const char* shortcutContext;
-};
-extern const std::array<NavigationActionText, 17> NAVIGATION_ACTIONS;
-
 inline constexpr const char* UI_CTX_ANY = "UiCtxAny";
 
 // Keys that end an initial-letter search and pass on unhandled.
