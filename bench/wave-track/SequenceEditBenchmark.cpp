@@ -10,16 +10,24 @@
 #include <chrono>
 #include <random>
 
+#include <sys/resource.h>
+
 namespace {
 constexpr size_t Rate = 44100;
-constexpr size_t Hours = 3;
+
+long MinorFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 struct Fixture
 {
     std::shared_ptr<MemorySampleBlockFactory> factory = MemorySampleBlockFactory::Make();
     std::vector<std::unique_ptr<Sequence>> channels;
 
-    Fixture()
+    explicit Fixture(size_t hours)
     {
         // Forty distinct blocks of noise per channel, shared round and round to three hours: edges
         // read real samples while the memory stays small until edits make blocks of their own
@@ -36,7 +44,7 @@ struct Fixture
                 blocks.push_back(
                     factory->Create(reinterpret_cast<constSamplePtr>(samples.data()), blockLength, floatSample));
             }
-            const size_t total = Hours * 3600 * Rate;
+            const size_t total = hours * 3600 * Rate;
             for (size_t at = 0, b = 0; at + blockLength <= total; at += blockLength, ++b)
                 sequence->AppendSharedBlock(blocks[b % blocks.size()]);
             channels.push_back(std::move(sequence));
@@ -48,12 +56,13 @@ void Edits(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        Fixture fixture;
+        Fixture fixture(size_t(state.range(0)));
         std::mt19937_64 random(11);
         auto pick = [&](long long lo, long long hi) { return std::uniform_int_distribution<long long>(lo, hi)(random); };
         std::vector<std::unique_ptr<Sequence>> clipboard(2);
         double totalMs = 0, worstMs = 0;
         size_t totalBlocks = 0, worstBlocks = 0;
+        const long faultsBefore = MinorFaults();
         state.ResumeTiming();
         for (int edit = 0; edit < 1000; ++edit) {
             const long long n = fixture.channels[0]->GetNumSamples().as_long_long();
@@ -85,11 +94,15 @@ void Edits(benchmark::State& state)
         state.counters["worst_ms"] = worstMs;
         state.counters["blocks_per_edit"] = double(totalBlocks) / 1000;
         state.counters["worst_blocks"] = double(worstBlocks);
+        // Fresh memory for new blocks: the three-hour fixture starts from shared blocks, so nearly
+        // every edit there makes blocks in memory never used before
+        state.counters["page_faults_per_edit"] = double(MinorFaults() - faultsBefore) / 1000;
         state.ResumeTiming();
     }
 }
 } // namespace
 
-BENCHMARK(Edits)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Three hours as asked, and one hour beside it: the cost of an edit does not follow the length
+BENCHMARK(Edits)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
