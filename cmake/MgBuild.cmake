@@ -71,11 +71,12 @@ function(mg_add_child_subdirectories dir)
     endforeach()
 endfunction()
 
-# mg_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s])
+# mg_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s] [RESOURCE_LOCK name])
 # Builds a GoogleTest executable and registers each test case with CTest.
 # LABELS concurrency: the test also runs in the ThreadSanitizer build.
+# RESOURCE_LOCK: cases holding the same lock never run at the same time (one JACK server at a time).
 function(mg_add_gtest name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
     if(NOT MG_BUILD_TESTS)
         return()
     endif()
@@ -103,6 +104,12 @@ function(mg_add_gtest name)
         "    LABELS [==[${ARG_LABELS}]==]\n"
         "    TIMEOUT ${ARG_TIMEOUT})\n"
         "endif()\n")
+    if(ARG_RESOURCE_LOCK)
+        file(APPEND ${_props_file}
+            "if(${name}_TESTS)\n"
+            "  set_tests_properties(\${${name}_TESTS} PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})\n"
+            "endif()\n")
+    endif()
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_props_file})
     set_property(GLOBAL APPEND PROPERTY MG_TEST_TARGETS ${name})
 endfunction()

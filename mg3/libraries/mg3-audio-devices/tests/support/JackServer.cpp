@@ -78,9 +78,10 @@ JackServer::JackServer(int rate)
         true);
     if (mPid < 0)
         return;
-    const pid_t waiter = Spawn({ "jack_wait", "-s", mName, "-w", "-t", "5" }, true);
+    // A whole test suite runs in parallel beside this server, under sanitizers: give it time to come up
+    const pid_t waiter = Spawn({ "jack_wait", "-s", mName, "-w", "-t", "30" }, true);
     int status = 0;
-    if (waiter > 0 && WaitFor(waiter, std::chrono::seconds(10), &status))
+    if (waiter > 0 && WaitFor(waiter, std::chrono::seconds(35), &status))
         mReady = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     else if (waiter > 0) {
         ::kill(waiter, SIGKILL);
