@@ -157,6 +157,17 @@ public:
     bool HasClipNamed(const wxString& name) const;
     //! Clips by play start; equal starts keep no particular order
     WaveClipHolders SortedClipArray() const;
+    WaveClipHolders GetSortedClips() const { return SortedClipArray(); }
+    WaveClipHolder GetSortedClip(size_t index) const;
+    //! Of the clips holding t, the last by play start
+    WaveClipHolder GetLatestClipAtTime(double t) const;
+    WaveClipHolders GetClipsIntersecting(double t0, double t1) const;
+    bool HasNoOverlappingClips() const;
+    //! Whether the moving clips can shift by amount without overlapping the others; with
+    //! allowed, the largest shift towards amount that fits (0 when none)
+    bool CanOffsetClips(const std::vector<WaveClip*>& movingClips, double amount, double* allowedAmount = nullptr) const;
+    //! Whether the candidate fits after adjusting the slide by at most the tolerance
+    bool CanInsertClip(const WaveClip& candidate, double& slideBy, double tolerance) const;
     WaveClipHolder GetAdjacentClip(const WaveClip& clip, PlaybackDirection direction) const;
     void RemoveClip(const WaveClipHolder& clip);
     void RemoveClip(size_t index);
