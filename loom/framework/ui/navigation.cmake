@@ -30,6 +30,15 @@ if(MG_BUILD_TESTS)
                 ${CMAKE_SOURCE_DIR}/loom/framework/global/tests/apptestutils.cpp
         LIBS loom_ui_navigation)
 
+    # The QML view types and accessible items in a real engine, with the UI core's test support.
+    find_package(Qt6 REQUIRED COMPONENTS Test)
+    file(GLOB _viewtypes_tests CONFIGURE_DEPENDS ${_nav}/tests/viewtypes/*.cpp ${_nav}/tests/viewtypes/*.h)
+    mg_add_gtest(loom_ui_viewtypes_tests
+        SOURCES ${_viewtypes_tests}
+                ${_nav}/tests/uitestsupport.cpp
+                ${CMAKE_SOURCE_DIR}/loom/framework/global/tests/apptestutils.cpp
+        LIBS loom_ui_navigation Qt6::Test)
+
     # The platform theme: once without any session bus, once on a private bus of its own.
     mg_add_gtest(loom_ui_platformtheme_tests
         SOURCES ${_nav}/tests/navigation/platformtheme/linuxplatformtheme_tests.cpp
