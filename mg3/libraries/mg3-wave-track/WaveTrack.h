@@ -229,6 +229,14 @@ public:
     void Split(double t0, double t1);
     void InsertSilence(double t, double len) override;
 
+    // Joining and merging
+    //! Joins the clips meeting [t0, t1] into one, gaps as silence, with one rebuilt envelope.
+    //! Clips differing in pitch or speed are left alone.
+    void Join(double t0, double t1);
+    //! Appends clip i2 to clip i1 (clip-list indices); false, changing nothing, when either is
+    //! missing or they differ in pitch or speed
+    bool MergeClips(size_t i1, size_t i2);
+
     // Pasting
     Track::Holder MakePasteTarget(MarigoldProject& project, TrackList& list) const override;
     void Paste(double t0, const Track& src) override;

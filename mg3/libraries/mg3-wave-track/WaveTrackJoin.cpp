@@ -1,0 +1,151 @@
+// Joining the clips of a range into one clip, and merging two clips.
+
+#include "WaveTrack.h"
+
+#include "Envelope.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+//! Adds points at the end, folding a point within half a sample of the last into a step or
+//! nothing
+class EnvelopeBuilder
+{
+public:
+    EnvelopeBuilder(Envelope& envelope, double halfSample)
+        : mEnvelope(envelope)
+        , mHalf(halfSample)
+    { }
+
+    void Add(double t, double v)
+    {
+        const double r = t - mEnvelope.GetOffset();
+        if (!mAdded || r > mLastTime + mHalf) {
+            mEnvelope.AddPointAtEnd(r, v);
+            mLastTime = r;
+        } else if (std::abs(v - mLastValue) <= 0.001)
+            return;
+        else
+            mEnvelope.AddPointAtEnd(r, v);
+        mAdded = true;
+        mLastValue = v;
+    }
+
+private:
+    Envelope& mEnvelope;
+    const double mHalf;
+    bool mAdded = false;
+    double mLastTime = 0;
+    double mLastValue = 0;
+};
+
+bool HasPointNear(const Envelope& env, double t, double h)
+{
+    for (size_t i = 0; i < env.GetNumberOfPoints(); ++i)
+        if (std::abs(env.GetOffset() + env[i].GetT() - t) <= h)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void WaveTrack::Join(double t0, double t1)
+{
+    WaveClipHolders intersecting;
+    for (const auto& clip : mClips)
+        if (clip->IntersectsPlayRegion(t0, t1))
+            intersecting.push_back(clip);
+    if (intersecting.size() < 2)
+        return;
+    for (size_t i = 1; i < intersecting.size(); ++i)
+        if (!intersecting[i]->HasEqualPitchAndSpeed(*intersecting[0]))
+            return;
+    // By play start; equal starts keep clip-list order
+    WaveClipHolders sorted;
+    for (const auto& clip : intersecting) {
+        auto at = std::find_if(sorted.begin(), sorted.end(),
+            [&](const auto& other) { return other->GetPlayStartTime() > clip->GetPlayStartTime(); });
+        sorted.insert(at, clip);
+    }
+
+    const double rate = GetRate();
+    double t = sorted.front()->GetPlayStartTime();
+    auto joined = CreateClip(t, sorted.front()->GetName());
+    // Built apart from the track: the list changes only once the joined clip is complete
+    for (const auto& clip : sorted) {
+        if (clip->GetPlayStartTime() - t > 1.0 / rate) {
+            const double gap = clip->GetPlayStartTime() - t;
+            joined->AppendSilence(gap, clip->GetEnvelope().GetValue(clip->GetPlayStartTime()));
+            t += gap;
+        }
+        joined->Paste(t, *clip);
+        t = joined->GetPlayEndTime();
+    }
+
+    const double d = 1.0 / static_cast<int>(rate);
+    const double h = d / 2;
+    const auto& model = joined->GetEnvelope();
+    auto envelope = std::make_unique<Envelope>(
+        model.GetExponential(), model.GetMinValue(), model.GetMaxValue(), model.GetDefaultValue());
+    envelope->SetOffset(joined->GetSequenceStartTime());
+    envelope->SetTrackLen(joined->GetSequenceEndTime() - joined->GetSequenceStartTime(), d);
+    EnvelopeBuilder builder(*envelope, h);
+    double previousEnd = 0, previousEndValue = 0;
+    bool previousPointAtEnd = false;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const auto& clip = *sorted[i];
+        const auto& env = clip.GetEnvelope();
+        const double S = clip.GetPlayStartTime(), E = clip.GetPlayEndTime();
+        const double startValue = env.GetValue(S);
+        const bool pointAtStart = HasPointNear(env, S, h);
+        if (i == 0) {
+            if (pointAtStart)
+                builder.Add(S, startValue);
+        } else {
+            const bool continuous
+                = std::abs(previousEnd - S) <= 1.5 * d && std::abs(previousEndValue - startValue) <= 0.001;
+            if (continuous) {
+                if (previousPointAtEnd)
+                    builder.Add(previousEnd, previousEndValue);
+                else if (pointAtStart)
+                    builder.Add(S, startValue);
+            } else {
+                builder.Add(previousEnd, previousEndValue);
+                builder.Add(S, startValue);
+            }
+        }
+        for (size_t p = 0; p < env.GetNumberOfPoints(); ++p) {
+            const double pt = env.GetOffset() + env[p].GetT();
+            if (pt > S + h && pt < E - h)
+                builder.Add(pt, env[p].GetVal());
+        }
+        const double endValue = env.GetValue(E);
+        const bool pointAtEnd = HasPointNear(env, E, h);
+        if (i + 1 == sorted.size()) {
+            if (pointAtEnd)
+                builder.Add(E, endValue);
+        } else {
+            previousEnd = E;
+            previousEndValue = endValue;
+            previousPointAtEnd = pointAtEnd;
+        }
+    }
+    joined->SetEnvelope(std::move(envelope));
+
+    for (const auto& clip : sorted)
+        RemoveClip(clip);
+    InsertClip(joined, false, false);
+}
+
+bool WaveTrack::MergeClips(size_t i1, size_t i2)
+{
+    auto first = GetClip(i1);
+    auto second = GetClip(i2);
+    if (!first || !second || !first->HasEqualPitchAndSpeed(*second))
+        return false;
+    first->Paste(first->GetPlayEndTime(), *second);
+    RemoveClip(second);
+    return true;
+}
