@@ -1,10 +1,14 @@
 #pragma once
 
+#include <vector>
+
+#include "framework/actions/actiontypes.h"
+
 namespace loom::actions {
 class IActionsDispatcher;
 
-// Base of action handlers. Remembers the dispatcher it registered with; its destruction removes its
-// handlers there, so a dispatch never reaches a destroyed handler.
+// Base of every action client. A client may register with several dispatchers (one per window); its
+// destruction unregisters it from every one of them, so no dispatch reaches a destroyed client.
 class Actionable
 {
 public:
@@ -13,10 +17,17 @@ public:
     Actionable& operator=(const Actionable&) = delete;
     virtual ~Actionable();
 
-    IActionsDispatcher* actionsDispatcher() const { return m_dispatcher; }
-    void setActionsDispatcher(IActionsDispatcher* dispatcher) { m_dispatcher = dispatcher; }
+    // A client refuses actions it cannot carry out in its current state.
+    virtual bool acceptsAction(const ActionCode&) const { return true; }
+
+    bool isRegisteredWith(const IActionsDispatcher* dispatcher) const;
 
 private:
-    IActionsDispatcher* m_dispatcher = nullptr;
+    friend class ActionsDispatcher;
+
+    void addDispatcher(IActionsDispatcher* dispatcher);
+    void removeDispatcher(IActionsDispatcher* dispatcher);
+
+    std::vector<IActionsDispatcher*> m_dispatchers;
 };
 } // namespace loom::actions

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 
 #include "brio/async/channel.h"
 #include "brio/modularity/imoduleinterface.h"
@@ -10,35 +11,87 @@
 namespace loom::actions {
 class Actionable;
 
-// One per window: passes an action code and its data to the handler that registered for the code.
-// Main thread only; dispatch calls the handler before it returns.
+// One per window: carries an action code or query to the handlers of every client that accepts it.
+// Main thread only. Handlers run synchronously inside dispatch, clients in ascending address order.
+// A handler may register, unregister or destroy clients (its own included) while it runs: clients
+// removed meanwhile are not visited, clients added meanwhile wait for the next dispatch.
+// Codes beginning with "command" and queries whose scheme does go to the window's remote commands.
 class IActionsDispatcher : public brio::modularity::IModuleContextInterface
 {
     INTERFACE_ID(IActionsDispatcher)
 
 public:
+    using ActionHandler = std::function<void(const ActionCode&, const ActionData&)>;
+    using ActionQueryHandler = std::function<void(const ActionQuery&)>;
+    // Older names kept for the callers that use them.
     using Handler = std::function<void(const ActionData&)>;
     using PlainHandler = std::function<void()>;
 
     virtual ~IActionsDispatcher() = default;
 
-    virtual void dispatch(const ActionCode& code, const ActionData& data = ActionData()) = 0;
+    virtual void dispatch(const ActionCode& code) = 0;
+    virtual void dispatch(const ActionCode& code, const ActionData& data) = 0;
+    virtual void dispatch(const ActionQuery& query) = 0;
 
-    virtual void reg(const ActionCode& code, const Handler& handler) = 0;
-    virtual void unReg(const ActionCode& code) = 0;
-    virtual bool isReg(const ActionCode& code) const = 0;
+    // The code, just before each handler call.
+    virtual brio::async::Channel<ActionCode> beforeDispatch() const = 0;
+    // The code, once after a dispatch that reached at least one accepting client.
+    virtual brio::async::Channel<ActionCode> afterDispatch() const = 0;
+    brio::async::Channel<ActionCode> preDispatch() const { return beforeDispatch(); }
+    brio::async::Channel<ActionCode> postDispatch() const { return afterDispatch(); }
 
-    // A handler owned by the client: it goes when the client is destroyed.
-    virtual void reg(Actionable* client, const ActionCode& code, const Handler& handler) = 0;
-    void reg(Actionable* client, const ActionCode& code, const PlainHandler& handler)
+    virtual void unregisterClient(Actionable* client) = 0;
+
+    // A client keeps its first handler of a code; a second registration of the same code is ignored.
+    virtual void reg(Actionable* client, const ActionCode& code, const ActionHandler& handler) = 0;
+    virtual void reg(Actionable* client, const ActionQuery& query, const ActionQueryHandler& handler) = 0;
+
+    virtual bool isRegisteredClient(Actionable* client) const = 0;
+    // Every code ever registered here, in byte order; codes stay listed after their clients are gone.
+    virtual ActionCodeList registeredActions() const = 0;
+
+    // Callables without arguments, or taking the data, or taking the code.
+    template<typename F>
+    requires(!std::is_convertible_v<F, ActionHandler>) void reg(Actionable* client, const ActionCode& code, F func)
     {
-        reg(client, code, Handler([handler](const ActionData&) { handler(); }));
+        if constexpr (std::is_invocable_v<F, const ActionData&>) {
+            reg(client, code, ActionHandler([func](const ActionCode&, const ActionData& d) { func(d); }));
+        } else if constexpr (std::is_invocable_v<F, const ActionCode&>) {
+            reg(client, code, ActionHandler([func](const ActionCode& c, const ActionData&) { func(c); }));
+        } else {
+            reg(client, code, ActionHandler([func](const ActionCode&, const ActionData&) { func(); }));
+        }
     }
-    // Drops every handler of the client when the client registered them here.
-    virtual void unReg(Actionable* client) = 0;
 
-    // Sent with the code right before, and right after, a dispatched action's handler runs.
-    virtual brio::async::Channel<ActionCode> preDispatch() const = 0;
-    virtual brio::async::Channel<ActionCode> postDispatch() const = 0;
+    template<typename F>
+    requires(!std::is_convertible_v<F, ActionQueryHandler>) void reg(
+        Actionable* client, const ActionQuery& query, F func)
+    {
+        reg(client, query, ActionQueryHandler([func](const ActionQuery&) { func(); }));
+    }
+
+    // Member functions of the client: without arguments, or taking the data.
+    template<typename T>
+    void reg(Actionable* client, const ActionCode& code, T* object, void (T::*method)())
+    {
+        reg(client, code,
+            ActionHandler([object, method](const ActionCode&, const ActionData&) { (object->*method)(); }));
+    }
+    template<typename T>
+    void reg(Actionable* client, const ActionCode& code, T* object, void (T::*method)(const ActionData&))
+    {
+        reg(client, code,
+            ActionHandler([object, method](const ActionCode&, const ActionData& d) { (object->*method)(d); }));
+    }
+    template<typename T>
+    void reg(Actionable* client, const ActionQuery& query, T* object, void (T::*method)())
+    {
+        reg(client, query, ActionQueryHandler([object, method](const ActionQuery&) { (object->*method)(); }));
+    }
+    template<typename T>
+    void reg(Actionable* client, const ActionQuery& query, T* object, void (T::*method)(const ActionQuery&))
+    {
+        reg(client, query, ActionQueryHandler([object, method](const ActionQuery& q) { (object->*method)(q); }));
+    }
 };
 } // namespace loom::actions
