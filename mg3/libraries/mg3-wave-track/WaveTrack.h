@@ -27,6 +27,7 @@ class MarigoldProject;
 class ProjectRate;
 class WaveTrack;
 class WaveClipChannel;
+class TimeWarper;
 
 //! Published when a clip enters a track's clip list
 struct WaveTrackMessage
@@ -241,6 +242,15 @@ public:
     Track::Holder MakePasteTarget(MarigoldProject& project, TrackList& list) const override;
     void Paste(double t0, const Track& src) override;
     void Paste(double t0, const WaveTrack& src, bool moveClips);
+    //! The source brought to this track's tempo first
+    void PasteWaveTrack(double t0, const WaveTrack& src, bool merge, bool moveClips);
+    void PasteWaveTrackAtSameTempo(double t0, const WaveTrack& other, bool merge, bool moveClips);
+    //! Replaces [t0, t1] by the source; preserve restores split lines, names and cut lines, merge
+    //! joins the pasted audio to the clips it touches. Throws leaving the track as it was.
+    void ClearAndPaste(double t0, double t1, const WaveTrack& src, bool preserve = true, bool merge = true,
+        const TimeWarper* effectWarper = nullptr, bool clearByTrimming = false);
+    void ClearAndPasteAtSameTempo(double t0, double t1, const WaveTrack& src, bool preserve, bool merge,
+        const TimeWarper* effectWarper, bool clearByTrimming);
     void Silence(double t0, double t1) override;
 
     // Reading

@@ -265,29 +265,59 @@ void WaveTrack::Paste(double t0, const Track& src)
 
 void WaveTrack::Paste(double t0, const WaveTrack& src, bool moveClips)
 {
-    const auto& tempo = GetProjectTempo(*this);
-    // A group that was never given a tempo pastes the source as it is
-    const auto other = tempo ? src.DuplicateWithOtherTempo(*tempo) : std::static_pointer_cast<WaveTrack>(src.Clone(true));
-    const bool merge = false;
+    PasteWaveTrack(t0, src, false, moveClips);
+}
 
-    const double insertDuration = other->GetEndTime();
-    if (other->mClips.empty())
+void WaveTrack::PasteWaveTrack(double t0, const WaveTrack& src, bool merge, bool moveClips)
+{
+    const auto& tempo = GetProjectTempo(*this);
+    // A group that was never given a tempo (outside a project) pastes the source as it is
+    const auto other
+        = tempo ? src.DuplicateWithOtherTempo(*tempo) : std::static_pointer_cast<WaveTrack>(src.Clone(true));
+    PasteWaveTrackAtSameTempo(t0, *other, merge, moveClips);
+}
+
+void WaveTrack::PasteWaveTrackAtSameTempo(double t0, const WaveTrack& other, bool merge, bool moveClips)
+{
+    const double startTime = other.GetStartTime();
+    const double insertDuration = other.GetEndTime();
+    if (other.mClips.empty())
         return;
     t0 = SnapToSample(t0);
+    const auto clipAtT0 = GetClipAtTime(t0);
+    const auto first = other.GetLeftmostClip();
+    const auto last = other.GetRightmostClip();
+    const bool pitchAndSpeedMatch
+        = !clipAtT0 || (clipAtT0->HasEqualPitchAndSpeed(*first) && clipAtT0->HasEqualPitchAndSpeed(*last));
+    const bool singleClipMode = other.mClips.size() == 1 && pitchAndSpeedMatch && merge
+        && std::abs(startTime) < LongSamplesToTime(1) * 0.5;
     const double rate = GetRate();
     if (insertDuration != 0 && insertDuration < 1.0 / rate)
         return;
 
+    bool insertNew = false;
     if (moveClips) {
-        SplitAt(t0);
+        if (!singleClipMode)
+            SplitAt(t0);
         for (const auto& clip : mClips)
             if (clip->GetPlayStartTime() > t0 - 1.0 / rate)
                 clip->ShiftBy(insertDuration);
     } else if (!merge) {
         SplitAt(t0);
+        insertNew = true;
     }
 
-    for (const auto& clip : other->mClips) {
+    if (!insertNew && singleClipMode && merge) {
+        for (const auto& clip : mClips) {
+            const bool target = moveClips ? clip->StrictlyWithinPlayRegion(t0) : clip->WithinPlayRegion(t0);
+            if (target) {
+                clip->Paste(t0, *other.mClips.front());
+                return;
+            }
+        }
+    }
+
+    for (const auto& clip : other.mClips) {
         if (clip->GetIsPlaceholder())
             continue;
         const auto name = clip->GetName().empty() ? MakeNewClipName() : clip->GetName();
