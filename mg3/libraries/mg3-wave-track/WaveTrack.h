@@ -230,6 +230,10 @@ public:
     void Split(double t0, double t1);
     void InsertSilence(double t, double len) override;
 
+    //! Cuts out every run of digital silence of at least 0.01 s inside [t0, t1], all channels
+    //! together, leaving the audio on either side in place as separate clips
+    void Disjoin(double t0, double t1);
+
     // Joining and merging
     //! Joins the clips meeting [t0, t1] into one, gaps as silence, with one rebuilt envelope.
     //! Clips differing in pitch or speed are left alone.

@@ -149,3 +149,50 @@ bool WaveTrack::MergeClips(size_t i1, size_t i2)
     RemoveClip(second);
     return true;
 }
+
+void WaveTrack::Disjoin(double t0, double t1)
+{
+    constexpr size_t BufferSize = 1 << 20;
+    const auto minSamples = TimeToLongSamples(0.01);
+    const size_t nChannels = ChannelCount();
+    std::vector<float> buffer;
+    std::vector<std::pair<double, double>> regions;
+    for (const auto& clip : mClips) {
+        const double startTime = clip->GetPlayStartTime();
+        const double endTime = clip->GetPlayEndTime();
+        if (endTime < t0 || startTime > t1)
+            continue;
+        if (buffer.empty())
+            buffer.resize(nChannels * BufferSize);
+        const auto start = clip->TimeToSamples(std::max(0.0, t0 - startTime));
+        const auto end = clip->TimeToSamples(std::min(endTime, t1) - startTime);
+        if (end - start <= 0)
+            continue;
+        sampleCount seqStart = -1;
+        for (sampleCount done = 0; done < end - start; done += sampleCount(BufferSize)) {
+            const auto n = static_cast<size_t>(std::min(sampleCount(BufferSize), end - start - done).as_long_long());
+            for (size_t c = 0; c < nChannels && c < clip->ChannelCount(); ++c)
+                clip->GetSamples(c, reinterpret_cast<samplePtr>(buffer.data() + c * BufferSize), floatSample,
+                    start + done, n, true);
+            for (size_t i = 0; i < n; ++i) {
+                const auto pos = start + done + sampleCount(i);
+                bool allZero = true;
+                for (size_t c = 0; c < nChannels && allZero; ++c)
+                    allZero = buffer[c * BufferSize + i] == 0.0f;
+                if (seqStart == -1 && allZero)
+                    seqStart = pos;
+                else if (pos == end - 1 || !allZero) {
+                    if (seqStart != -1) {
+                        const auto seqEnd = (pos == end - 1 && allZero) ? end : pos;
+                        if (seqEnd - seqStart + 1 > minSamples)
+                            regions.emplace_back(startTime + clip->SamplesToTime(seqStart),
+                                startTime + clip->SamplesToTime(seqEnd));
+                        seqStart = -1;
+                    }
+                }
+            }
+        }
+    }
+    for (const auto& [r0, r1] : regions)
+        SplitDelete(r0, r1);
+}
