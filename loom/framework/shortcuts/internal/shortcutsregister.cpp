@@ -188,7 +188,13 @@ bool ShortcutsRegister::readFromFile(ShortcutList& list, const io::path_t& path,
         return false;
     }
 
-    XmlStreamReader reader(data.val);
+    return readFromData(list, data.val, path, unknown);
+}
+
+bool ShortcutsRegister::readFromData(
+    ShortcutList& list, const ByteArray& data, const io::path_t& path, ShortcutList* unknown) const
+{
+    XmlStreamReader reader(data);
     if (!reader.nextStartElement() || nameOf(reader) != SHORTCUTS_TAG) {
         return false;
     }

@@ -49,6 +49,8 @@ public:
 
     // The shortcuts file. Records of actions that are not registered go to `unknown` when given.
     bool readFromFile(ShortcutList& list, const io::path_t& path, ShortcutList* unknown = nullptr) const;
+    bool readFromData(
+        ShortcutList& list, const ByteArray& data, const io::path_t& path, ShortcutList* unknown = nullptr) const;
     Shortcut readShortcut(XmlStreamReader& reader, Shortcut* unknown = nullptr) const;
     bool writeToFile(const ShortcutList& list, const io::path_t& path) const;
     static void writeShortcut(XmlStreamWriter& writer, const Shortcut& shortcut);
