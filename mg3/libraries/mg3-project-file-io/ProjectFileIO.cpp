@@ -11,6 +11,7 @@
 #include "Sequence.h"
 #include "TempDirectory.h"
 #include "Track.h"
+#include "WaveTrackBlocks.h"
 #include "XMLMethodRegistry.h"
 #include "XMLWriter.h"
 
@@ -752,7 +753,18 @@ SafetyBackup::~SafetyBackup()
 
 ProjectFileIO::BlockInspector& ProjectFileIO::InspectBlocks()
 {
-    static BlockInspector inspector;
+    // The blocks of a project live in its wave tracks. Without this, a pruning copy would find no
+    // block in use and leave every sample behind.
+    static BlockInspector inspector =
+        [](const TrackList& tracks, BlockIDs& seen, const std::function<void(const SampleBlock&)>& inspect) {
+            WaveTrackUtilities::InspectBlocks(
+                tracks,
+                [&](const std::shared_ptr<const SampleBlock>& block) {
+                    if (block)
+                        inspect(*block);
+                },
+                &seen);
+        };
     return inspector;
 }
 

@@ -153,8 +153,8 @@ public:
     bool ShouldCompact(const TrackLists& trackLists);
     int64_t FreeDiskSpace() const;
 
-    /*! Visits each block of a track list once, skipping and recording ids in the set; installed
-     by the wave tracks, which alone know where their blocks are. Without it a list has no blocks. */
+    /*! Visits each block of a track list once, skipping and recording ids in the set; by default
+     the blocks of the list's wave tracks. Set to empty, a list has no blocks. */
     using BlockInspector = std::function<void(
         const TrackList& tracks, BlockIDs& seen, const std::function<void(const SampleBlock&)>& inspect)>;
     static BlockInspector& InspectBlocks();
