@@ -8,6 +8,8 @@
 #include "brio/async/channel.h"
 #include "brio/async/promise.h"
 #include "brio/modularity/imoduleinterface.h"
+#include "framework/global/progress.h"
+#include "framework/global/types/color.h"
 #include "framework/global/types/ret.h"
 #include "framework/global/types/uri.h"
 #include "framework/global/types/val.h"
@@ -127,6 +129,14 @@ public:
     virtual brio::async::Promise<Result> error(const std::string& contentTitle, const Text& text,
         const ButtonDatas& buttons, int defaultButton, const Options& options, const std::string& dialogTitle) = 0;
 
+    // Opens the progress dialog for the task and returns at once; the dialog follows the task and
+    // cancels it from its Cancel button.
+    virtual void showProgress(const std::string& title, const Progress& progress) = 0;
+
+    // One colour dialog at a time: a second call is rejected (code 1); a dismissed dialog rejects
+    // with code 3. Opening and closing it announce the current URI, so that whoever switches the
+    // window's shortcuts applies shortcutsAllowed() again.
+    virtual brio::async::Promise<Color> selectColor(const Color& color, const std::string& title, bool allowAlpha) = 0;
     // True while the colour dialog is open.
     virtual bool isSelectColorOpened() const = 0;
 
@@ -168,8 +178,8 @@ public:
     virtual RetVal<Val> openSync(const UriQuery& uri) = 0;
 };
 
-// The one rule for the window's keyboard shortcuts, kept by whoever switches them: off while a
-// widget dialog is on top (it takes its own keys) or the colour dialog is open.
+// The one rule for the window's keyboard shortcuts, applied by their one switch on every current-URI
+// announcement: off while a widget dialog is on top (it takes its own keys) or the colour dialog is open.
 inline bool shortcutsAllowed(const IInteractive& interactive)
 {
     return !interactive.topWindowIsWidget() && !interactive.isSelectColorOpened();

@@ -1,6 +1,7 @@
 #include "interactive.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QEventLoop>
 #include <QJSEngine>
@@ -15,6 +16,7 @@
 #include "framework/interactive/qmllaunchdata.h"
 #include "framework/interactive/widgetdialogadapter.h"
 #include "framework/ui/imainwindow.h"
+#include "framework/ui/iuiconfiguration.h"
 #include "framework/ui/view/widgetdialog.h"
 
 using brio::async::Async;
@@ -942,6 +944,79 @@ IInteractive::Result Interactive::errorSync(const std::string& contentTitle, con
     const ButtonDatas& buttons, int defaultButton, const Options& options, const std::string& dialogTitle)
 {
     return openStandardSync("ERROR", contentTitle, text, buttons, defaultButton, options, dialogTitle);
+}
+
+void Interactive::showProgress(const std::string& title, const Progress& progress)
+{
+    QVariantMap params;
+    params["title"] = QString::fromStdString(title);
+    params["progress"] = QVariant::fromValue(progress);
+    OpenBody body = openFunc(UriQuery(Uri(std::string("loom://interactive/progress"))), params);
+    Promise<Val>(
+        [body](Promise<Val>::Resolve resolve, Promise<Val>::Reject reject) {
+            body(resolve, reject);
+            return Promise<Val>::Result();
+        },
+        PromiseType::Immediate);
+}
+
+Promise<Color> Interactive::selectColor(const Color& color, const std::string& title, bool allowAlpha)
+{
+    if (m_isSelectColorOpened) {
+        LOGW() << "already opened";
+        return Promise<Color>(
+            [](Promise<Color>::Resolve, Promise<Color>::Reject reject) {
+                reject(static_cast<int>(Ret::Code::UnknownError), std::string());
+                return Promise<Color>::Result();
+            },
+            PromiseType::Posted);
+    }
+
+    m_isSelectColorOpened = true;
+    if (const auto config = m_uiConfiguration()) {
+        const std::vector<QColor> custom = config->colorDialogCustomColors();
+        for (int i = 0; i < QColorDialog::customCount() && i < static_cast<int>(custom.size()); ++i) {
+            QColorDialog::setCustomColor(i, custom[i]);
+        }
+    }
+
+    return Promise<Color>(
+        [this, color, title, allowAlpha](Promise<Color>::Resolve resolve, Promise<Color>::Reject reject) {
+            notifyAboutCurrentUriChanged();
+
+            auto* dialog = new QColorDialog();
+            if (!title.empty()) {
+                dialog->setWindowTitle(QString::fromStdString(title));
+            }
+            QColor initial = color.toQColor();
+            if (initial.alpha() == 0) {
+                initial.setAlpha(255);
+            }
+            dialog->setCurrentColor(initial);
+            dialog->setOption(QColorDialog::ShowAlphaChannel, allowAlpha);
+
+            QPointer<QColorDialog> guard(dialog);
+            QObject::connect(dialog, &QDialog::finished, this, [this, guard, resolve, reject](int code) {
+                guard->deleteLater();
+                if (const auto config = m_uiConfiguration()) {
+                    std::vector<QColor> custom;
+                    for (int i = 0; i < QColorDialog::customCount(); ++i) {
+                        custom.push_back(QColorDialog::customColor(i));
+                    }
+                    config->setColorDialogCustomColors(custom);
+                }
+                m_isSelectColorOpened = false;
+                notifyAboutCurrentUriChanged();
+                if (code == QDialog::Accepted) {
+                    resolve(Color(guard->selectedColor()));
+                } else {
+                    reject(static_cast<int>(Ret::Code::Cancel), std::string());
+                }
+            });
+            dialog->open();
+            return Promise<Color>::Result();
+        },
+        PromiseType::Immediate);
 }
 
 bool Interactive::isSelectColorOpened() const

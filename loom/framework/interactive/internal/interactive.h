@@ -18,6 +18,7 @@ class QWindow;
 
 namespace loom::ui {
 class IMainWindow;
+class IUiConfiguration;
 }
 
 namespace loom::interactive {
@@ -53,6 +54,8 @@ public:
     Result errorSync(const std::string& contentTitle, const Text& text, const ButtonDatas& buttons, int defaultButton,
         const Options& options, const std::string& dialogTitle) override;
 
+    void showProgress(const std::string& title, const Progress& progress) override;
+    brio::async::Promise<Color> selectColor(const Color& color, const std::string& title, bool allowAlpha) override;
     bool isSelectColorOpened() const override;
 
     // Opening
@@ -130,6 +133,7 @@ private:
 
     brio::modularity::GlobalInject<IInteractiveUriRegister> m_uriRegister;
     brio::modularity::ContextInject<loom::ui::IMainWindow> m_mainWindow;
+    brio::modularity::GlobalInject<loom::ui::IUiConfiguration> m_uiConfiguration;
 
     // Every opening under way, in the order the opens started; each report completes its own.
     std::list<ObjectInfo> m_openingObjects;

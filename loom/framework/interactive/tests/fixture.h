@@ -36,6 +36,7 @@ inline std::shared_ptr<loom::interactive::InteractiveUriRegister> uriRegister()
         r->registerQmlDialogUri(MISSING, "LoomTest.Dialogs", "NoSuchDialog");
         // The standard dialog's stand-in: a small dialog that the tests answer.
         r->registerQmlDialogUri(STANDARD, "LoomTest.Dialogs", "SmallDialog");
+        r->registerQmlDialogUri(loom::Uri(std::string("loom://interactive/progress")), "LoomTest.Dialogs", "SmallDialog");
         r->registerPageUri(PAGE);
         r->registerWidgetUri<TestDialog>(TEST_DIALOG);
         brio::modularity::globalIoc()->registerService<IInteractiveUriRegister>("test", r);

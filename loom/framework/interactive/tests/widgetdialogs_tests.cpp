@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -170,4 +171,74 @@ TEST(TestDialogTest, TitleReplacesTheParameterLabelOnce)
     EXPECT_EQ(dialog.findChild<QLabel*>("labelTestParam")->text(), "Hello");
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(dialog.objectName(), "TestDialog");
+}
+
+// The colour dialog switches the window's shortcuts off through the one rule while it is open.
+TEST_F(InteractiveFixture, ColourDialogAnswersAndHoldsShortcutsOff)
+{
+    Watchdog watchdog(provider.get());
+    struct Case
+    {
+        bool accept;
+        int code;
+    };
+    for (const Case& c : { Case { true, 0 }, Case { false, 3 } }) {
+        brio::async::Asyncable local;
+        bool settled = false;
+        int code = -1;
+        QColor chosen;
+        int secondCode = -1;
+        bool allowedWhileOpen = true;
+        announced.clear();
+
+        Promise<Color> p = service->selectColor(Color(QColor(10, 20, 30, 0)), "Track colour", false);
+        p.onResolve(&local, [&](const Color& color) {
+            settled = true;
+            code = 0;
+            chosen = color.toQColor();
+        });
+        p.onReject(&local, [&](int rejected, const std::string&) {
+            settled = true;
+            code = rejected;
+        });
+        service->selectColor(Color(QColor(Qt::red)), "", true).onReject(&local, [&](int rejected, const std::string&) {
+            secondCode = rejected;
+        });
+
+        QColorDialog* dialog = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<QColorDialog*>(w); d && d->isVisible()) {
+                    dialog = d;
+                }
+            }
+            return dialog != nullptr && secondCode != -1;
+        }));
+        EXPECT_EQ(secondCode, 1);
+        EXPECT_EQ(dialog->windowTitle(), "Track colour");
+        EXPECT_EQ(dialog->currentColor().alpha(), 255);
+        EXPECT_TRUE(service->isSelectColorOpened());
+        allowedWhileOpen = shortcutsAllowed(*service);
+        dialog->setCurrentColor(QColor(40, 50, 60));
+        c.accept ? dialog->accept() : dialog->reject();
+        ASSERT_TRUE(waitFor([&] { return settled; }));
+
+        EXPECT_FALSE(allowedWhileOpen);
+        EXPECT_EQ(code, c.code);
+        if (c.accept) {
+            EXPECT_EQ(chosen, QColor(40, 50, 60));
+        }
+        EXPECT_FALSE(service->isSelectColorOpened());
+        EXPECT_TRUE(shortcutsAllowed(*service));
+        EXPECT_EQ(announced.size(), 2u); // opening and closing: the rule is applied again each time
+    }
+}
+
+TEST_F(InteractiveFixture, ProgressDialogFollowsTheCallersTask)
+{
+    Progress task;
+    service->showProgress("Exporting", task);
+    EXPECT_EQ(provider->lastLaunch.value("uri").toString(), "loom://interactive/progress");
+    EXPECT_EQ(provider->lastParams.value("title").toString(), "Exporting");
+    EXPECT_TRUE(provider->lastParams.value("progress").value<Progress>() == task);
 }
