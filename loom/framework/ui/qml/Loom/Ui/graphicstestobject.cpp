@@ -6,17 +6,22 @@
 
 using namespace loom::ui;
 
+std::atomic<int> GraphicsTestObject::s_instances { 0 };
+
 GraphicsTestObject::GraphicsTestObject(QQuickItem* parent)
     : QQuickPaintedItem(parent)
 {
     setWidth(1.0);
     setHeight(1.0);
+    s_instances.fetch_add(1);
     GraphicsTestFlags::created.store(true);
 }
 
 GraphicsTestObject::~GraphicsTestObject()
 {
-    GraphicsTestFlags::created.store(false);
+    if (s_instances.fetch_sub(1) == 1) {
+        GraphicsTestFlags::created.store(false);
+    }
 }
 
 void GraphicsTestObject::paint(QPainter*)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,5 +18,9 @@ public:
 
     // On the render thread, while the main thread waits.
     void paint(QPainter* painter) override;
+
+private:
+    // The check's "created" holds while any instance lives, not just the last one made.
+    static std::atomic<int> s_instances;
 };
 } // namespace loom::ui
