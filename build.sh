@@ -15,7 +15,7 @@ packages=(
     # toolchain
     build-essential cmake ninja-build ccache pkg-config clang-14 libclang-rt-14-dev
     # Qt 6
-    qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-5compat-dev libqt6svg6-dev
+    qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-5compat-dev
     qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick qml6-module-qtquick-window
     qml6-module-qtqml-workerscript
     qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts

@@ -59,12 +59,6 @@ int main(int argc, char** argv)
         CommandLineParser::printLongVersion();
         return 0;
     }
-    if (parser->answersInTerminal()) {
-        // Prints the help and exits with 0, or the error and exits with 1; no display is involved.
-        QCoreApplication terminal(argc, argv);
-        parser->process(terminal);
-        return 1;
-    }
 
     QCoreApplication* qapp = nullptr;
     if (parser->runMode() == IApplication::RunMode::AudioPluginRegistration) {
@@ -80,6 +74,14 @@ int main(int argc, char** argv)
                 LOGI() << "exiting";
                 return 0;
             }
+        }
+
+        if (parser->answersInTerminal()) {
+            // A running instance takes even help requests and bad options (and ignores them); with
+            // none, print the help and exit with 0, or the error and exit with 1, needing no display.
+            QCoreApplication terminal(argc, argv);
+            parser->process(terminal);
+            return 1;
         }
 
         auto* app = new QApplication(argc, argv);
