@@ -242,3 +242,33 @@ TEST_F(InteractiveFixture, ProgressDialogFollowsTheCallersTask)
     EXPECT_EQ(provider->lastParams.value("title").toString(), "Exporting");
     EXPECT_TRUE(provider->lastParams.value("progress").value<Progress>() == task);
 }
+
+// Giving the focus to a dialog lower in the stack brings its entry to the top; the top one keeps
+// its place and its URI is announced again.
+TEST_F(InteractiveFixture, FocusMovesDialogsInTheStack)
+{
+    Watchdog watchdog(provider.get());
+    const UriQuery first = UriQuery(TEST_DIALOG).withParam("modal", Val("false")).withParam("title", Val("A"));
+    const UriQuery second = UriQuery(TEST_DIALOG).withParam("modal", Val("false")).withParam("title", Val("B"));
+    Promise<Val> a = service->open(first);
+    Promise<Val> b = service->open(second);
+    ASSERT_TRUE(waitFor([&] { return service->stack().size() == 2; }));
+    QWindow* windowA = nullptr;
+    QWindow* windowB = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<TestDialog*>(widget); dialog && dialog->isVisible()) {
+            (dialog->title() == "A" ? windowA : windowB) = dialog->windowHandle();
+        }
+    }
+    ASSERT_TRUE(windowA && windowB);
+
+    windowA->requestActivate();
+    ASSERT_TRUE(waitFor([&] { return service->topWindow() == windowA; }));
+    announced.clear();
+    windowB->requestActivate();
+    ASSERT_TRUE(waitFor([&] { return service->topWindow() == windowB; }));
+    EXPECT_EQ(announced.size(), 1u);
+
+    EXPECT_EQ(service->closeAllDialogsSync().code(), 3);
+    EXPECT_TRUE(service->stack().empty());
+}
