@@ -228,7 +228,10 @@ Shortcut ShortcutsRegister::readShortcut(XmlStreamReader& reader, Shortcut* unkn
         } else if (tag == SEQUENCE_TAG) {
             sc.sequences.push_back(reader.readText().toStdString());
         } else if (tag == STANDARD_KEY_TAG) {
-            sc.standardKey = static_cast<QKeySequence::StandardKey>(readNumber(reader.readText().toStdString()));
+            const int32_t key = readNumber(reader.readText().toStdString());
+            // Only Qt's own standard keys can be held, or expanded; any other number stands for none.
+            const bool known = key > QKeySequence::UnknownKey && key <= QKeySequence::Cancel;
+            sc.standardKey = known ? static_cast<QKeySequence::StandardKey>(key) : QKeySequence::UnknownKey;
         } else if (tag == AUTOREPEAT_TAG) {
             sc.autoRepeat = readNumber(reader.readText().toStdString()) != 0;
         } else {
@@ -340,6 +343,7 @@ void ShortcutsRegister::expandStandardKeys(ShortcutList& list)
             std::erase(sc.sequences, ignoredText);
             continue;
         }
+        // A number from a file need not name a standard key: only those Qt knows are asked for.
         const QList<QKeySequence> bindings = QKeySequence::keyBindings(sc.standardKey);
         if (bindings.isEmpty()) {
             removed.push_back(sc);

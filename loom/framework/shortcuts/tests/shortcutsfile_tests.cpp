@@ -81,10 +81,11 @@ TEST_F(ShortcutsFileTest, BadInputIsRefusedOrDropped)
             true,
             { sc("a", {}, false), sc("a", {}, false), sc("a", {}, false), sc("a", {}), sc("a", {}), sc("a", {}),
                 sc("a", {}, false), sc("a", {}, false) } },
-        { "numbers past 32 bits keep their low bits",
+        { "numbers past 32 bits keep their low bits; a number that is no standard key reads as none",
             "<Shortcuts><SC><key>a</key><std>4294967305</std></SC><SC><key>a</key><std>99999999999999999999999</std>"
-            "</SC><SC><key>a</key><autorepeat>4294967296</autorepeat></SC></Shortcuts>",
-            true, { sc("a", {}, true, QKeySequence::Copy), sc("a", {}), sc("a", {}, false) } },
+            "</SC><SC><key>a</key><autorepeat>4294967296</autorepeat></SC><SC><key>a</key><std>4096</std></SC>"
+            "</Shortcuts>",
+            true, { sc("a", {}, true, QKeySequence::Copy), sc("a", {}), sc("a", {}, false), sc("a", {}) } },
     };
     for (const Case& c : cases) {
         bool ok = !c.ok;
