@@ -3,6 +3,8 @@
 // in a window of 10,000 QML objects with the navigation's press filter off and on.
 #include <benchmark/benchmark.h>
 
+#include "benchtable.h"
+
 #include <memory>
 #include <vector>
 
@@ -180,6 +182,23 @@ void BM_PressFilterOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PressFilterOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The peer is the budget a press may add: exactly 0.1 ms.
+void BM_PressBudget100us(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.SetIterationTime(0.0001);
+    }
+}
+BENCHMARK(BM_PressBudget100us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
+
+// A move may take up to three times the list view's own key handling (it goes through the command and
+// action dispatchers on its way).
+[[maybe_unused]] const bool compared
+    = mgbench::Compare("navigation: Down through 10,000 controls / ListView Key_Down", "BM_NavigationDown",
+          "BM_ListViewDown", 3.0)
+    && mgbench::Compare("navigation: press filter, highlight shown / 0.1 ms budget", "BM_PressFilterOnly/1",
+        "BM_PressBudget100us");
 } // namespace
 
 BENCHMARK_MAIN();

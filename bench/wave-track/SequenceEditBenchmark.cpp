@@ -4,6 +4,7 @@
 #include "MemorySampleBlockFactory.h"
 
 #include "Sequence.h"
+#include "benchtable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,9 +101,22 @@ void Edits(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+// The peer is the budget itself: an edit that takes exactly 5 ms.
+void EditBudget5ms(benchmark::State& state)
+{
+    for (auto _ : state) {
+    }
+    state.counters["ms_per_edit"] = 5;
+}
+
+[[maybe_unused]] const bool compared
+    = mgbench::Compare("sequence: random edit, 3 h stereo / 5 ms budget", "Edits/3", "EditBudget5ms", 1.0, "ms_per_edit")
+    && mgbench::Compare("sequence: random edit, 1 h stereo / 5 ms budget", "Edits/1", "EditBudget5ms", 1.0, "ms_per_edit");
 } // namespace
 
 // Three hours as asked, and one hour beside it: the cost of an edit does not follow the length
 BENCHMARK(Edits)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(EditBudget5ms)->Iterations(1);
 
 BENCHMARK_MAIN();
