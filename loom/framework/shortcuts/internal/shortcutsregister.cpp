@@ -339,7 +339,10 @@ void ShortcutsRegister::expandStandardKeys(ShortcutList& list)
     for (Shortcut& sc : list) {
         const QKeySequence ignored = ignoredBinding(sc.standardKey);
         if (!sc.sequences.empty()) {
-            const std::string ignoredText = portable(ignored);
+            // Most records have no standard key: their ignored text is the same, made once.
+            static const std::string unknownText = portable(QKeySequence(Qt::Key_unknown));
+            const std::string ignoredText
+                = sc.standardKey == QKeySequence::UnknownKey ? unknownText : portable(ignored);
             std::erase(sc.sequences, ignoredText);
             continue;
         }
