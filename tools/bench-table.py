@@ -106,16 +106,16 @@ def rows_of(program, output):
     if not declared:
         rows.append((program, "(no comparison declared)", None))
     for label, value in sorted(declared.items()):
-        spec = parse_row(value)
-        ours = pick_run(runs, spec["ours"])
-        peer = pick_run(runs, spec["peer"])
+        row_def = parse_row(value)
+        ours = pick_run(runs, row_def["ours"])
+        peer = pick_run(runs, row_def["peer"])
         if ours is None or peer is None:
-            missing = spec["ours"] if ours is None else spec["peer"]
+            missing = row_def["ours"] if ours is None else row_def["peer"]
             rows.append((program, label, f"no result for '{missing}'"))
             continue
         try:
-            ours_value, ours_unit, ours_seconds = figure_of(ours, spec["figure"])
-            peer_value, peer_unit, peer_seconds = figure_of(peer, spec["peer_figure"] or spec["figure"])
+            ours_value, ours_unit, ours_seconds = figure_of(ours, row_def["figure"])
+            peer_value, peer_unit, peer_seconds = figure_of(peer, row_def["peer_figure"] or row_def["figure"])
         except KeyError as error:
             rows.append((program, label, str(error.args[0])))
             continue
@@ -123,15 +123,15 @@ def rows_of(program, output):
             a, b = ours_seconds, peer_seconds
         else:
             a, b = ours_value, peer_value
-        if spec["higher"]:
+        if row_def["higher"]:
             a, b = b, a
         ratio = a / b if b > 0 else float("inf")
         rows.append((program, label, {
             "ours": show(ours_value, ours_unit, ours_seconds),
             "peer": show(peer_value, peer_unit, peer_seconds),
             "ratio": ratio,
-            "target": spec["target"],
-            "met": ratio <= spec["target"],
+            "target": row_def["target"],
+            "met": ratio <= row_def["target"],
         }))
     return rows
 

@@ -35,10 +35,10 @@ inline WaveTrack::Holder MakeTrack(const SampleBlockFactoryPtr& factory, const s
     auto track = WaveTrack::Create(factory, format, TestRate);
     if (nChannels > 1)
         track->CreateRight();
-    for (const auto& spec : clips) {
-        auto clip = MakeClip(factory, spec.channels, TestRate, format);
-        clip->SetPlayStartTime(spec.start);
-        clip->SetName(wxString::Format("c%g", spec.start));
+    for (const auto& layout : clips) {
+        auto clip = MakeClip(factory, layout.channels, TestRate, format);
+        clip->SetPlayStartTime(layout.start);
+        clip->SetName(wxString::Format("c%g", layout.start));
         track->InsertClip(clip, false, true);
     }
     return track;
