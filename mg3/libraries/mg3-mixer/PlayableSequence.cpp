@@ -3,3 +3,4 @@
 PlayableSequence::~PlayableSequence() = default;
 
 RecordableSequence::~RecordableSequence() = default;
+OtherPlayableSequence::~OtherPlayableSequence() = default;

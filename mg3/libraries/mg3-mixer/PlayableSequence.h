@@ -21,3 +21,10 @@ class RecordableSequence
 public:
     virtual ~RecordableSequence();
 };
+
+//! A sequence played beside the wave tracks, such as a note track; the player gives it the time.
+class OtherPlayableSequence
+{
+public:
+    virtual ~OtherPlayableSequence();
+};

@@ -327,7 +327,7 @@ TEST(WideSampleSequence, SampleTimesAndFailedReadsZeroed)
 
 TEST(MixerTimeWarp, ScopeInstallsAndRestoresTheDefault)
 {
-    const auto envelope = Make(false, {});
+    const BoundedEnvelope envelope(false, 0.01, 10, 1);
     EXPECT_EQ(MixerOptions::TimeWarp(static_cast<const MarigoldProject*>(nullptr)).envelope, nullptr);
     {
         MixerOptions::TimeWarp::DefaultWarp::Scope scope([&](const MarigoldProject*) { return &envelope; });
