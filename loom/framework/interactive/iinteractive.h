@@ -8,6 +8,7 @@
 #include "brio/async/channel.h"
 #include "brio/async/promise.h"
 #include "brio/modularity/imoduleinterface.h"
+#include "framework/global/io/path.h"
 #include "framework/global/progress.h"
 #include "framework/global/types/color.h"
 #include "framework/global/types/ret.h"
@@ -132,6 +133,23 @@ public:
     // Opens the progress dialog for the task and returns at once; the dialog follows the task and
     // cancels it from its Cancel button.
     virtual void showProgress(const std::string& title, const Progress& progress) = 0;
+
+    // File and folder choices. Filters look like "Text file (*.txt)". An empty path or list means
+    // nothing was chosen (or the dialog could not be shown); only local files are ever answered.
+    // Option 0x20 makes the filters of the opening dialogs match letters in either case.
+    virtual brio::async::Promise<io::path_t> selectOpeningFile(
+        const std::string& title, const io::path_t& dir, const std::vector<std::string>& filters) = 0;
+    virtual io::path_t selectOpeningFileSync(
+        const std::string& title, const io::path_t& dir, const std::vector<std::string>& filters, int options = 0) = 0;
+    // Several files at once are not offered: the list holds at most one.
+    virtual io::paths_t selectOpeningFilesSync(
+        const std::string& title, const io::path_t& dir, const std::vector<std::string>& filters, int options = 0) = 0;
+    virtual io::path_t selectSavingFileSync(const std::string& title, const io::path_t& path,
+        const std::vector<std::string>& filters, bool confirmOverwrite = true) = 0;
+    virtual io::path_t selectDirectory(const std::string& title, const io::path_t& dir) = 0;
+    // Edits a list of folders; a dismissed dialog gives back the list it was given.
+    virtual io::paths_t selectMultipleDirectories(
+        const std::string& title, const io::path_t& dir, const io::paths_t& selectedDirectories) = 0;
 
     // One colour dialog at a time: a second call is rejected (code 1); a dismissed dialog rejects
     // with code 3. Opening and closing it announce the current URI, so that whoever switches the

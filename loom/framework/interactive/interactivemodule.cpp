@@ -1,6 +1,8 @@
 #include "framework/interactive/interactivemodule.h"
 
 #include "brio/modularity/ioc.h"
+#include "framework/global/api/iapiregister.h"
+#include "framework/interactive/api/interactiveapi.h"
 #include "framework/interactive/internal/interactive.h"
 #include "framework/interactive/internal/interactiveuriregister.h"
 #include "framework/interactive/internal/platforminteractive.h"
@@ -39,6 +41,18 @@ void InteractiveModule::resolveServices()
     reg->registerQmlDialogUri(Uri(std::string("loom://interactive/selectdir")), module, "FolderDialog");
     reg->registerQmlDialogUri(Uri(std::string("loom://devtools/interactive/sample")), module, "SampleDialog");
     reg->registerWidgetUri<TestDialog>(Uri(std::string("loom://devtools/interactive/testdialog")));
+}
+
+void InteractiveModule::registerScriptApi()
+{
+    const auto apiRegister = brio::modularity::globalIoc()->resolve<api::IApiRegister>(MODULE_NAME);
+    if (!apiRegister) {
+        return;
+    }
+    apiRegister->regApiCreator(MODULE_NAME, "LoomApi.Interactive", new api::ApiCreator<InteractiveApi>());
+    // Scripts name buttons by key: ButtonCode.Yes is the text "Yes".
+    apiRegister->regGlobalEnum(
+        MODULE_NAME, QMetaEnum::fromType<InteractiveApi::ButtonCode>(), api::IApiRegister::EnumValueType::String);
 }
 
 loom::modularity::IContextSetup* InteractiveModule::createContextSetup(const loom::modularity::ContextPtr& ctx)

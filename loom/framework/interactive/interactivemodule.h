@@ -11,6 +11,7 @@ public:
     std::string moduleName() const override;
     void registerServices() override;
     void resolveServices() override;
+    void registerScriptApi() override;
     loom::modularity::IContextSetup* createContextSetup(const loom::modularity::ContextPtr& ctx) override;
 };
 

@@ -12,6 +12,7 @@
 
 #include "brio/async/async.h"
 #include "brio/logger/log.h"
+#include "framework/extensions/iextensionsprovider.h"
 #include "framework/global/types/translation.h"
 #include "framework/interactive/qmllaunchdata.h"
 #include "framework/interactive/widgetdialogadapter.h"
@@ -116,6 +117,7 @@ uint64_t nextSerial()
 Interactive::Interactive(const brio::modularity::ContextPtr& ctx)
     : brio::modularity::Contextable(ctx)
     , m_mainWindow(ctx)
+    , m_extensionsProvider(ctx)
 {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) { raiseWindowInStack(window); });
@@ -197,10 +199,17 @@ void Interactive::runOpen(
     case ContainerType::QWidgetDialog:
         result = openWidgetDialog(query.uri(), params);
         break;
-    case ContainerType::Undefined:
-        // Extension dialogs are opened through the extensions viewer once extensions can be looked up.
-        result.ret = make_ret(Ret::Code::UnknownError);
+    case ContainerType::Undefined: {
+        // Not registered: it may name an extension, whose dialog opens in the extensions viewer.
+        const auto extensions = m_extensionsProvider();
+        const extensions::Manifest manifest = extensions ? extensions->manifest(query.uri()) : extensions::Manifest();
+        if (manifest.type != extensions::Manifest::Type::Undefined && manifest.uri.isValid()) {
+            result = openExtension(query, params);
+        } else {
+            result.ret = make_ret(Ret::Code::UnknownError);
+        }
         break;
+    }
     }
     m_launching.pop_back();
 
@@ -284,7 +293,31 @@ RetVal<QString> Interactive::openQml(const Uri& uri, const QVariantMap& params)
     data.setValue("uri", QString::fromStdString(uri.text()));
     data.setValue("params", params);
     data.setValue("modal", params.contains("modal") ? params.value("modal") : QVariant(QString()));
+    return sendOpenRequest(data);
+}
 
+RetVal<QString> Interactive::openExtension(const UriQuery& query, const QVariantMap& params)
+{
+    const Uri viewer(std::string("loom://extensions/viewer"));
+    QmlLaunchData data;
+    const ContainerMeta meta = m_uriRegister() ? m_uriRegister()->meta(viewer) : ContainerMeta();
+    data.setValue("module", meta.qmlModule);
+    data.setValue("path", meta.qmlPath);
+    data.setValue("type", static_cast<int>(meta.type));
+
+    QVariantMap viewerParams = params;
+    viewerParams["uri"] = QString::fromStdString(query.text());
+    if (!viewerParams.contains("modal")) {
+        viewerParams["modal"] = query.paramOr("modal", Val(true)).toBool();
+    }
+    data.setValue("uri", QString::fromStdString(viewer.text()));
+    data.setValue("params", viewerParams);
+    return sendOpenRequest(data);
+}
+
+RetVal<QString> Interactive::sendOpenRequest(QmlLaunchData& data)
+{
+    // The provider answers during the send, on this thread.
     m_openRequested.send(&data);
 
     const QVariant objectId = data.value("objectId");

@@ -16,6 +16,10 @@
 
 class QWindow;
 
+namespace loom::extensions {
+class IExtensionsProvider;
+}
+
 namespace loom::ui {
 class IMainWindow;
 class IUiConfiguration;
@@ -55,6 +59,17 @@ public:
         const Options& options, const std::string& dialogTitle) override;
 
     void showProgress(const std::string& title, const Progress& progress) override;
+    brio::async::Promise<io::path_t> selectOpeningFile(
+        const std::string& title, const io::path_t& dir, const std::vector<std::string>& filters) override;
+    io::path_t selectOpeningFileSync(const std::string& title, const io::path_t& dir,
+        const std::vector<std::string>& filters, int options = 0) override;
+    io::paths_t selectOpeningFilesSync(const std::string& title, const io::path_t& dir,
+        const std::vector<std::string>& filters, int options = 0) override;
+    io::path_t selectSavingFileSync(const std::string& title, const io::path_t& path,
+        const std::vector<std::string>& filters, bool confirmOverwrite = true) override;
+    io::path_t selectDirectory(const std::string& title, const io::path_t& dir) override;
+    io::paths_t selectMultipleDirectories(
+        const std::string& title, const io::path_t& dir, const io::paths_t& selectedDirectories) override;
     brio::async::Promise<Color> selectColor(const Color& color, const std::string& title, bool allowAlpha) override;
     bool isSelectColorOpened() const override;
 
@@ -112,6 +127,8 @@ private:
 
     RetVal<QString> openQml(const Uri& uri, const QVariantMap& params);
     RetVal<QString> openWidgetDialog(const Uri& uri, const QVariantMap& params);
+    RetVal<QString> openExtension(const UriQuery& query, const QVariantMap& params);
+    RetVal<QString> sendOpenRequest(QmlLaunchData& data);
 
     std::list<ObjectInfo>::iterator takeOpening(int type, const QVariant& objectId);
 
@@ -134,6 +151,7 @@ private:
     brio::modularity::GlobalInject<IInteractiveUriRegister> m_uriRegister;
     brio::modularity::ContextInject<loom::ui::IMainWindow> m_mainWindow;
     brio::modularity::GlobalInject<loom::ui::IUiConfiguration> m_uiConfiguration;
+    brio::modularity::ContextInject<loom::extensions::IExtensionsProvider> m_extensionsProvider;
 
     // Every opening under way, in the order the opens started; each report completes its own.
     std::list<ObjectInfo> m_openingObjects;

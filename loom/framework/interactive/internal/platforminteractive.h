@@ -7,8 +7,12 @@ namespace loom::interactive {
 class PlatformInteractive : public IPlatformInteractive
 {
 public:
+    using IPlatformInteractive::openUrl;
     Ret openUrl(const QUrl& url) override;
-    // Starting other applications is not available on this platform.
+
+    // Other applications are not available on this platform.
+    Ret isAppExists(const std::string& appIdentifier) const override;
+    Ret canOpenApp(const UriQuery& uri) const override;
     void openApp(const UriQuery& uri) override;
 };
 } // namespace loom::interactive

@@ -37,6 +37,12 @@ inline std::shared_ptr<loom::interactive::InteractiveUriRegister> uriRegister()
         // The standard dialog's stand-in: a small dialog that the tests answer.
         r->registerQmlDialogUri(STANDARD, "LoomTest.Dialogs", "SmallDialog");
         r->registerQmlDialogUri(loom::Uri(std::string("loom://interactive/progress")), "LoomTest.Dialogs", "SmallDialog");
+        // The file, folder and extension viewer dialogs' stand-ins: the tests read what they were sent
+        // and answer as the real ones do.
+        for (const char* uri : { "loom://interactive/selectfile", "loom://interactive/selectdir",
+                 "loom://interactive/selectmultipledirectories", "loom://extensions/viewer" }) {
+            r->registerQmlDialogUri(loom::Uri(std::string(uri)), "LoomTest.Dialogs", "SmallDialog");
+        }
         r->registerPageUri(PAGE);
         r->registerWidgetUri<TestDialog>(TEST_DIALOG);
         brio::modularity::globalIoc()->registerService<IInteractiveUriRegister>("test", r);
@@ -86,6 +92,14 @@ inline void whenReady(std::function<bool()> ready, std::function<void()> action)
 class InteractiveFixture : public ::testing::Test
 {
 protected:
+    // Closes the next dialog that enters the stack with this result map, as its own buttons would.
+    void answerNext(const QVariantMap& ret)
+    {
+        const size_t before = service->stack().size();
+        whenReady([this, before] { return service->stack().size() > before; },
+            [this, ret] { provider->finish(provider->lastDialog(), ret); });
+    }
+
     void SetUp() override
     {
         ensureApp();

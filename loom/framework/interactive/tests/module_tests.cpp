@@ -73,11 +73,35 @@ TEST(PlatformInteractiveTest, UrlsGoToTheDesktopHandlerOfTheirScheme)
     PlatformInteractive desktop;
     EXPECT_TRUE(desktop.openUrl(QUrl("https://www.marigold-audio.org/help")).success());
     EXPECT_TRUE(desktop.openUrl(QUrl("mailto:support@marigold-audio.org")).success());
+    // The text form reads the same address tolerantly.
+    EXPECT_TRUE(desktop.openUrl(std::string("https://www.marigold-audio.org/help")).success());
     QDesktopServices::unsetUrlHandler("https");
     QDesktopServices::unsetUrlHandler("mailto");
-    ASSERT_EQ(catcher.urls.size(), 2);
+    ASSERT_EQ(catcher.urls.size(), 3);
     EXPECT_EQ(catcher.urls[0].host(), "www.marigold-audio.org");
     EXPECT_EQ(catcher.urls[1].scheme(), "mailto");
+    EXPECT_EQ(catcher.urls[2], catcher.urls[0]);
+}
+
+TEST(PlatformInteractiveTest, RevealOpensTheFolderAndAppsAreUnavailable)
+{
+    ensureApp();
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "handle");
+    PlatformInteractive desktop;
+    for (const char* path : { "/home/me/songs/take 1.mgp4", "take.mgp4", "/take.mgp4" }) {
+        EXPECT_TRUE(desktop.revealInFileBrowser(io::path_t(path)).success());
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(catcher.urls.size(), 3);
+    EXPECT_EQ(catcher.urls[0].toLocalFile(), "/home/me/songs");
+    EXPECT_EQ(catcher.urls[1].toLocalFile(), ".");
+    EXPECT_EQ(catcher.urls[2].toLocalFile(), "/");
+
+    for (const char* app : { "", "org.example.app" }) {
+        EXPECT_EQ(desktop.isAppExists(app).code(), 1);
+        EXPECT_EQ(desktop.canOpenApp(UriQuery(std::string(app))).code(), 1);
+    }
 }
 
 #include "module_tests.moc"
