@@ -109,6 +109,8 @@ class WaveTrack final : public WritableSampleTrack, public Observer::Publisher<W
 public:
     using Holder = std::shared_ptr<WaveTrack>;
     using ProgressCallback = std::function<void(sampleCount)>;
+    //! Told the fraction done, from 0 to 1
+    using FractionProgress = std::function<void(double)>;
 
     static const TrackTypeInfo& ClassTypeInfo();
     static const TrackTypeInfo& StaticTypeInfo() { return ClassTypeInfo(); }
@@ -214,6 +216,18 @@ public:
     //! Whether a clip intersecting [t0, t1] is stretched or pitch-shifted
     bool HasPitchOrSpeed(double t0, double t1) const;
 
+    // Rendering pitch and speed
+    /*! The clip itself when it is neither stretched nor pitch-shifted, else a new plain clip of
+     what it plays, at the same place, with a new id and no cut lines. The clip is widened while it
+     renders and given back its play region however the rendering ends. */
+    static WaveClipHolder GetRenderedCopy(const WaveClipHolder& clip, const FractionProgress& progress,
+        const SampleBlockFactoryPtr& factory, sampleFormat format);
+    //! Renders every clip, then replaces each by its rendering under the same name
+    void ApplyPitchAndSpeedOnIntervals(const WaveClipHolders& clips, const FractionProgress& progress);
+    //! Renders the stretched or pitch-shifted audio of the range (the whole track without one),
+    //! splitting clips at its ends; a failure leaves the track as it was
+    void ApplyPitchAndSpeed(std::optional<std::pair<double, double>> range, const FractionProgress& progress);
+
     // Copying and clearing
     Track::Holder Copy(double t0, double t1, bool forClipboard = true) const override;
     Track::Holder Clone(bool backup) const override;
@@ -236,8 +250,10 @@ public:
 
     // Joining and merging
     //! Joins the clips meeting [t0, t1] into one, gaps as silence, with one rebuilt envelope.
-    //! Clips differing in pitch or speed are left alone.
-    void Join(double t0, double t1);
+    //! Clips differing in pitch or speed are left alone unless rendered.
+    //! With renderPitchAndSpeed such clips are rendered first and then joined; a failure leaves
+    //! the track as it was
+    void Join(double t0, double t1, const FractionProgress& progress = {}, bool renderPitchAndSpeed = false);
     //! Appends clip i2 to clip i1 (clip-list indices); false, changing nothing, when either is
     //! missing or they differ in pitch or speed
     bool MergeClips(size_t i1, size_t i2);
@@ -256,6 +272,9 @@ public:
     void ClearAndPasteAtSameTempo(double t0, double t1, const WaveTrack& src, bool preserve, bool merge,
         const TimeWarper* effectWarper, bool clearByTrimming);
     void Silence(double t0, double t1) override;
+    //! Zeroes [t0, t1] in every clip, rendering the stretched clips of the range first; a failure
+    //! leaves the track as it was
+    void Silence(double t0, double t1, const FractionProgress& progress);
 
     // Reading
     bool ReadSamples(size_t iChannel, size_t nBuffers, const samplePtr buffers[], sampleFormat format,
@@ -298,6 +317,11 @@ public:
     bool LegacyFormatsAgree() const;
 
 private:
+    //! Runs an edit that changes clips in place; when it throws, the clip list and the samples and
+    //! trims of every clip are put back
+    void AllOrNothing(const std::function<void()>& edit);
+    //! Joins these clips of equal pitch and speed, in clip-list order
+    void JoinClips(const WaveClipHolders& clips);
     //! The core insertion rule; with backup no clip is refused for being empty
     bool InsertClip(WaveClipHolders& clips, WaveClipHolder clip, bool newClip, bool backup, bool allowEmpty);
     bool ReadOneChannel(size_t iChannel, samplePtr buffer, sampleFormat format, sampleCount start, size_t len,

@@ -327,23 +327,6 @@ void WaveTrack::PasteWaveTrackAtSameTempo(double t0, const WaveTrack& other, boo
     }
 }
 
-void WaveTrack::Silence(double t0, double t1)
-{
-    if (t0 > t1)
-        THROW_INCONSISTENCY_EXCEPTION;
-    const auto start = TimeToLongSamples(t0);
-    const auto end = TimeToLongSamples(t1);
-    for (const auto& clip : mClips) {
-        const auto clipStart = clip->GetPlayStartSample();
-        const auto clipEnd = clip->GetPlayEndSample();
-        if (clipEnd <= start || clipStart >= end)
-            continue;
-        const auto offset = std::max(start - clipStart, sampleCount(0));
-        const auto length = std::min(end, clipEnd) - (clipStart + offset);
-        clip->SetSilence(offset, length);
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Reading samples and envelope values
 

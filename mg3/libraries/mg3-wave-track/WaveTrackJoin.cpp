@@ -51,17 +51,35 @@ bool HasPointNear(const Envelope& env, double t, double h)
 
 } // namespace
 
-void WaveTrack::Join(double t0, double t1)
+void WaveTrack::Join(double t0, double t1, const FractionProgress& progress, bool renderPitchAndSpeed)
 {
-    WaveClipHolders intersecting;
-    for (const auto& clip : mClips)
-        if (clip->IntersectsPlayRegion(t0, t1))
-            intersecting.push_back(clip);
+    const auto intersectingClips = [&] {
+        WaveClipHolders intersecting;
+        for (const auto& clip : mClips)
+            if (clip->IntersectsPlayRegion(t0, t1))
+                intersecting.push_back(clip);
+        return intersecting;
+    };
+    const auto intersecting = intersectingClips();
     if (intersecting.size() < 2)
         return;
-    for (size_t i = 1; i < intersecting.size(); ++i)
-        if (!intersecting[i]->HasEqualPitchAndSpeed(*intersecting[0]))
-            return;
+    const bool equal = std::all_of(intersecting.begin() + 1, intersecting.end(),
+        [&](const auto& clip) { return clip->HasEqualPitchAndSpeed(*intersecting[0]); });
+    if (equal)
+        JoinClips(intersecting);
+    else if (renderPitchAndSpeed)
+        // The joining comes after the clips are replaced by their renderings: a failure there
+        // must take the renderings back too
+        AllOrNothing([&] {
+            ApplyPitchAndSpeedOnIntervals(intersecting, progress);
+            JoinClips(intersectingClips());
+        });
+}
+
+void WaveTrack::JoinClips(const WaveClipHolders& intersecting)
+{
+    if (intersecting.empty())
+        return;
     // By play start; equal starts keep clip-list order
     WaveClipHolders sorted;
     for (const auto& clip : intersecting) {

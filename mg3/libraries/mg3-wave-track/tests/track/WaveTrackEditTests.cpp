@@ -17,31 +17,6 @@ class WaveTrackEditTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<FailingSampleBlockFactory> factory = FailingSampleBlockFactory::Make();
-
-    //! Every observable part of a track: spans, ids, names, cut lines and samples
-    struct Snapshot
-    {
-        Spans_t spans;
-        std::vector<long long> ids;
-        std::vector<wxString> names;
-        std::vector<size_t> cutLines;
-        std::vector<std::vector<float>> samples;
-        bool operator==(const Snapshot&) const = default;
-    };
-
-    static Snapshot Take(const WaveTrack& track)
-    {
-        Snapshot s;
-        s.spans = Spans(track);
-        for (const auto& clip : track.SortedClipArray()) {
-            s.ids.push_back(clip->GetId());
-            s.names.push_back(clip->GetName());
-            s.cutLines.push_back(clip->NumCutLines());
-            for (size_t c = 0; c < clip->ChannelCount(); ++c)
-                s.samples.push_back(Audible(*clip, c));
-        }
-        return s;
-    }
 };
 
 } // namespace
@@ -102,12 +77,12 @@ TEST_F(WaveTrackEditTest, ClearingOverClipLayouts)
 TEST_F(WaveTrackEditTest, ClearingThatFailsLeavesTheTrackAsItWas)
 {
     auto track = MakeTrack(factory, { { 0, { Ramp(3000), Ramp(3000, 5) } }, { 4, { Ramp(3000), Ramp(3000, 9) } } }, 2);
-    const auto before = Take(*track);
+    const auto before = TakeSnapshot(*track);
     // The second clip's copy fails to make its blocks
     factory->FailCreateAfter(3);
     EXPECT_THROW(track->Clear(1, 5), SimulatedStorageFailure);
     factory->FailCreateAfter(0);
-    EXPECT_EQ(Take(*track), before);
+    EXPECT_EQ(TakeSnapshot(*track), before);
 }
 
 TEST_F(WaveTrackEditTest, CopiesForTheClipboardSpanTheSelection)
@@ -154,10 +129,10 @@ TEST_F(WaveTrackEditTest, TrimSplitAndInsertSilence)
     EXPECT_EQ(Spans(*silence), (Spans_t { { 0, 4 }, { 5, 6 } }));
 
     // Lengths that are not finite are refused before anything changes
-    const auto before = Take(*silence);
+    const auto before = TakeSnapshot(*silence);
     for (double len : { std::nan(""), std::numeric_limits<double>::infinity(), -1.0 })
         EXPECT_THROW(silence->InsertSilence(1, len), InconsistencyException) << len;
-    EXPECT_EQ(Take(*silence), before);
+    EXPECT_EQ(TakeSnapshot(*silence), before);
 }
 
 TEST_F(WaveTrackEditTest, PastingMovesLaterClipsAndNamesNewOnes)
@@ -259,10 +234,10 @@ TEST_F(WaveTrackEditTest, ChannelWritesAndViews)
     // A range meeting a stretched clip is refused before any clip is written
     auto layout = MakeTrack(factory, { { 0, { Ramp(100) } }, { 0.2, { Ramp(100) } } });
     layout->GetClip(1)->StretchBy(1.5);
-    const auto before = Take(*layout);
+    const auto before = TakeSnapshot(*layout);
     const auto wide = Ramp(400, 900);
     EXPECT_FALSE(layout->GetChannel(0)->SetSamples(AsSamples(wide), floatSample, 0, 400));
-    EXPECT_EQ(Take(*layout), before);
+    EXPECT_EQ(TakeSnapshot(*layout), before);
 
     // Views: a gap then a clip; no clip at all
     auto views = track->GetChannel(0)->GetSampleView(0.05, 0.2);
@@ -276,15 +251,15 @@ TEST_F(WaveTrackEditTest, MixingDownThatIsCancelledLeavesTheTrackAsItWas)
     auto track = MakeTrack(factory,
         { { 0, { Ramp(3000), Ramp(3000, 1) } }, { 4, { std::vector<float>(3000, 0.5f), std::vector<float>(3000, 0.5f) } } },
         2);
-    const auto before = Take(*track);
+    const auto before = TakeSnapshot(*track);
     int calls = 0;
     // Cancel inside the second clip, after the first was mixed
     EXPECT_FALSE(track->MixDownToMono({}, [&] { return ++calls > 4; }));
-    EXPECT_EQ(Take(*track), before);
+    EXPECT_EQ(TakeSnapshot(*track), before);
     EXPECT_EQ(track->ChannelCount(), 2u);
 
     EXPECT_TRUE(track->MixDownToMono({}, [] { return false; }));
     EXPECT_EQ(track->ChannelCount(), 1u);
     EXPECT_EQ(ReadTrack(*track, 4000, 3000), std::vector<float>(3000, 0.5f));
-    EXPECT_EQ(Take(*track).ids, before.ids);
+    EXPECT_EQ(TakeSnapshot(*track).ids, before.ids);
 }

@@ -66,3 +66,30 @@ inline std::vector<float> Slice(const std::vector<float>& v, size_t from, size_t
 {
     return { v.begin() + long(from), v.begin() + long(to) };
 }
+
+//! Every observable part of a track: spans, ids, names, cut lines, pitch and speed, and samples
+struct TrackSnapshot
+{
+    std::vector<std::pair<double, double>> spans;
+    std::vector<long long> ids;
+    std::vector<wxString> names;
+    std::vector<size_t> cutLines;
+    std::vector<std::pair<double, int>> pitchAndSpeed;
+    std::vector<std::vector<float>> samples;
+    bool operator==(const TrackSnapshot&) const = default;
+};
+
+inline TrackSnapshot TakeSnapshot(const WaveTrack& track)
+{
+    TrackSnapshot s;
+    s.spans = Spans(track);
+    for (const auto& clip : track.SortedClipArray()) {
+        s.ids.push_back(clip->GetId());
+        s.names.push_back(clip->GetName());
+        s.cutLines.push_back(clip->NumCutLines());
+        s.pitchAndSpeed.emplace_back(clip->GetStretchRatio(), clip->GetCentShift());
+        for (size_t c = 0; c < clip->ChannelCount(); ++c)
+            s.samples.push_back(Audible(*clip, c));
+    }
+    return s;
+}
