@@ -26,7 +26,7 @@ TimeWarp::DefaultWarp::Scope::~Scope()
 const BoundedEnvelope* TimeWarp::DefaultWarp::Call(const MarigoldProject* project)
 {
     const auto& function = Installed();
-    return function ? function(project) : nullptr;
+    return function ? dynamic_cast<const BoundedEnvelope*>(function(project)) : nullptr;
 }
 
 TimeWarp::TimeWarp(const MarigoldProject* project)

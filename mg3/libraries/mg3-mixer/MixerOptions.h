@@ -6,6 +6,7 @@
 #include <memory>
 
 class BoundedEnvelope;
+class Envelope;
 class EffectInstance;
 class MarigoldProject;
 
@@ -17,7 +18,8 @@ struct TimeWarp
     //! Answers the envelope that warps a project's playback; the time track installs it.
     struct DefaultWarp
     {
-        using Function = std::function<const BoundedEnvelope*(const MarigoldProject*)>;
+        //! A speed envelope is bounded; one that is not warps nothing
+        using Function = std::function<const Envelope*(const MarigoldProject*)>;
 
         //! Installs a function; the one installed before comes back when the scope ends.
         class Scope
