@@ -1,6 +1,8 @@
 #include "WaveChannelUtilities.h"
 
 #include "InconsistencyException.h"
+#include "MarigoldException.h"
+#include "TranslatableString.h"
 #include "WaveClipChannel.h"
 #include "WaveTrack.h"
 
@@ -331,4 +333,11 @@ void SetClipStretchRatio(WaveClip& clip, double ratio)
     const double end = clip.GetPlayEndTime();
     const double newEnd = start + ratio * (end - start) / clip.GetStretchRatio();
     clip.StretchRightTo(newEnd);
+}
+
+void RunWithClipRenderingProgress(
+    std::function<void(const std::function<void(double)>& progress)> action, const TranslatableString& title)
+{
+    UserException::WithCancellableProgress(
+        std::move(action), title, TranslatableString("wave-track", "Rendering Clip"));
 }

@@ -68,3 +68,9 @@ Envelope* GetEnvelopeAtTime(WaveChannel& channel, double t);
 
 //! Stretches the clip about its play start to the ratio; a ratio of 0 or less changes nothing
 void SetClipStretchRatio(WaveClip& clip, double ratio);
+
+/*! Runs an action that renders stretched clips with a cancellable progress dialog under the title
+ and the message "Rendering Clip"; a cancel throws UserException out of the reporter and out of
+ this function. */
+void RunWithClipRenderingProgress(
+    std::function<void(const std::function<void(double)>& progress)> action, const TranslatableString& title);

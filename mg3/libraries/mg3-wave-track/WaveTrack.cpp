@@ -8,6 +8,7 @@
 #include "ProjectRate.h"
 #include "ProjectRateSettings.h"
 #include "ProjectTempo.h"
+#include "RealtimeEffectList.h"
 #include "TranslatableString.h"
 #include "WaveTrackUtilities.h"
 #include "WaveClipChannel.h"
@@ -337,6 +338,14 @@ WaveTrack::Holder WaveTrack::EmptyCopy(size_t nChannels, const SampleBlockFactor
     if (factory)
         result->mpFactory = factory;
     WaveTrackData::Get(*result).origin = 0.0;
+    return result;
+}
+
+WaveTrack::Holder WaveTrack::EmptyCopy(const SampleBlockFactoryPtr& factory, EffectStates mode) const
+{
+    auto result = EmptyCopy(ChannelCount(), factory ? factory : mpFactory);
+    if (mode == EffectStates::Copied)
+        RealtimeEffectList::ForGroup(*result).MakeCopy();
     return result;
 }
 

@@ -135,6 +135,15 @@ public:
     // Copies and channel layout
     //! Same settings and attachments, no clips, origin 0; the given factory, else this track's
     Holder EmptyCopy(size_t nChannels, const SampleBlockFactoryPtr& factory = {}) const;
+    //! How an empty copy holds the real-time effect states of its source
+    enum class EffectStates : int {
+        //! Shared with the source: the effects fill tracks so
+        Shared = 0,
+        //! Copies of its own, which change apart from the source's
+        Copied = 1,
+    };
+    //! Same channels, settings and attachments, no clips; the given factory, else this track's
+    Holder EmptyCopy(const SampleBlockFactoryPtr& factory, EffectStates mode) const;
     Track::Holder EmptyCopy() const override;
     void Init(const WaveTrack& other);
     Holder DuplicateWithOtherTempo(double newTempo) const;
@@ -210,6 +219,8 @@ public:
         sampleFormat effectiveFormat = floatSample);
     void Flush();
     size_t GetMaxBlockSize() const;
+    //! The largest block of the newest clip; a track without clips gets an empty one
+    size_t GetIdealBlockSize();
     size_t GetBestBlockSize(sampleCount t) const;
     const SampleBlockFactoryPtr& GetSampleBlockFactory() const { return mpFactory; }
 

@@ -375,6 +375,11 @@ void WaveTrack::Flush()
     GetRightmostClip()->Flush();
 }
 
+size_t WaveTrack::GetIdealBlockSize()
+{
+    return NewestOrNewClip()->GetSequence(0)->GetMaxBlockSize();
+}
+
 size_t WaveTrack::GetMaxBlockSize() const
 {
     size_t result = 0;
