@@ -2,6 +2,7 @@
 
 #include "WaveTrackTestSupport.h"
 
+#include "Envelope.h"
 #include "InconsistencyException.h"
 
 #include <cmath>
@@ -105,7 +106,13 @@ TEST_F(WaveTrackPitchAndSpeedTest, RenderingKeepsTheClipsOwnPlayRegion)
     clip->TrimLeft(0.3);
     clip->TrimRight(3.0);
     const double start = clip->GetPlayStartTime(), end = clip->GetPlayEndTime();
+    const double middle = (start + end) / 2;
+    clip->GetEnvelope().InsertOrReplace(middle - clip->GetEnvelope().GetOffset(), 0.5);
+    clip->GetEnvelope().InsertOrReplace(end - clip->GetEnvelope().GetOffset(), 0.25);
     const auto rendered = WaveTrack::GetRenderedCopy(clip, {}, factory, floatSample);
+    // The gain follows the audio to where it plays
+    for (const double t : { start, middle, (middle + end) / 2 })
+        EXPECT_NEAR(rendered->GetEnvelope().GetValue(t), clip->GetEnvelope().GetValue(t), 1e-6) << t;
     EXPECT_EQ(clip->GetPlayStartTime(), start);
     EXPECT_EQ(clip->GetPlayEndTime(), end);
     EXPECT_TRUE(clip->HasPitchOrSpeed());
