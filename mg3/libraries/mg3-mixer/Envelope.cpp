@@ -13,7 +13,7 @@ namespace {
 // Values closer than this are equal when deciding whether a point is needed.
 constexpr double ValueTolerance = 0.001;
 // A damaged document may claim any count; room beyond this grows as points arrive.
-constexpr long long MaxReservedPoints = 1 << 16;
+constexpr long long MaxReservedPoints = 1024;
 
 double InterpolatePoints(double y1, double y2, double factor, bool logarithmic)
 {
@@ -72,13 +72,15 @@ bool EnvPoint::HandleXMLTag(const std::string_view& tag, const AttributesList& a
     if (tag != "controlpoint")
         return false;
     for (const auto& [attr, value] : attrs) {
-        double number = 0.0;
-        if (!value.GetDouble(number) || !std::isfinite(number))
+        if (attr != "t" && attr != "val")
             continue;
-        if (attr == "t")
-            mT = number;
-        else if (attr == "val")
-            mVal = number;
+        double number = 0.0;
+        if (!value.GetDouble(number) || !std::isfinite(number)) {
+            // Refused: the envelope drops a point marked so
+            mT = std::numeric_limits<double>::quiet_NaN();
+            return false;
+        }
+        (attr == "t" ? mT : mVal) = number;
     }
     return true;
 }
@@ -880,15 +882,24 @@ bool Envelope::HandleXMLTag(const std::string_view& tag, const AttributesList& a
     if (numPoints < 0)
         return false;
     mEnv.clear();
+    // The count is only a hint: room beyond a modest size is made as points are actually read
     mEnv.reserve(static_cast<size_t>(std::min(numPoints, MaxReservedPoints)));
     return true;
+}
+
+void Envelope::DropRefusedPoint()
+{
+    if (!mEnv.empty() && !std::isfinite(mEnv.back().GetT()))
+        mEnv.pop_back();
 }
 
 void Envelope::HandleXMLEndTag(const std::string_view& tag)
 {
     // A damaged document may list points out of order; evaluation needs them sorted.
-    if (tag == "envelope")
+    if (tag == "envelope") {
+        DropRefusedPoint();
         ConsistencyCheck();
+    }
 }
 
 XMLTagHandler* Envelope::HandleXMLChild(const std::string_view& tag)
@@ -896,6 +907,7 @@ XMLTagHandler* Envelope::HandleXMLChild(const std::string_view& tag)
     if (tag != "controlpoint")
         return nullptr;
     // The reader is done with the previous point's handler before it asks for the next one.
+    DropRefusedPoint();
     mEnv.emplace_back(0.0, 0.0);
     return &mEnv.back();
 }

@@ -25,7 +25,7 @@ public:
     double GetVal() const noexcept { return mVal; }
     void SetVal(double value) noexcept { mVal = value; }
 
-    //! "controlpoint" with "t" and "val"; values that are not finite numbers are ignored.
+    //! "controlpoint" with "t" and "val"; a value that is not a finite number refuses the point.
     bool HandleXMLTag(const std::string_view& tag, const AttributesList& attrs) override;
     XMLTagHandler* HandleXMLChild(const std::string_view& tag) override;
 
@@ -141,6 +141,8 @@ private:
     double ClampValue(double value) const;
     double GetInterpolationStartValueAtPoint(int index) const;
     void CopyPointsFrom(const Envelope& orig, size_t begin, size_t end);
+    //! A point whose tag was refused while reading is not kept
+    void DropRefusedPoint();
     //! Opens the gap; answers the indices after the point kept at t0 and of the point at the gap's end.
     std::pair<int, int> ExpandRegion(double t0, double tlen, const double* leftValue, const double* rightValue);
     void RemoveUnneededPoints(size_t startAtPoint, bool rightward, bool testNeighbors = true);

@@ -274,10 +274,13 @@ TEST(Envelope, DocumentRoundTripAndDamagedCounts)
         // A count far beyond memory only limits nothing: the points that follow are read
         { "<envelope numpoints=\"1000000000000000000\"><controlpoint t=\"1\" val=\"2\"/></envelope>", true,
             { { 1, 2 } } },
-        // Out of order, with a time that is not a number: sorted, and the bad time ignored
-        { "<envelope numpoints=\"2\"><controlpoint t=\"3\" val=\"1\"/><controlpoint t=\"nan\" val=\"2\"/>"
+        // Out of order: sorted. A time or value that is not a finite number refuses its point.
+        { "<envelope numpoints=\"2\"><controlpoint t=\"3\" val=\"1\"/><controlpoint t=\"1\" val=\"2\"/>"
           "</envelope>",
-            true, { { 0, 2 }, { 3, 1 } } },
+            true, { { 1, 2 }, { 3, 1 } } },
+        { "<envelope numpoints=\"4\"><controlpoint t=\"nan\" val=\"2\"/><controlpoint t=\"1\" val=\"2\"/>"
+          "<controlpoint t=\"2\" val=\"inf\"/><controlpoint t=\"3\" val=\"x\"/></envelope>",
+            true, { { 1, 2 } } },
     };
     for (const auto& c : cases) {
         auto envelope = Make(false, { { 9, 9 } });
