@@ -843,7 +843,10 @@ void Interactive::raiseWindowInStack(QObject* window)
     for (auto it = m_stack.begin(); it != m_stack.end(); ++it) {
         bool matches = false;
         if (it->window && it->window->isWidgetType()) {
-            matches = it->window->objectName() + "Window" == window->objectName() || it->window == window;
+            // Every dialog of one class has a window of the same name: only the window itself tells
+            // which dialog got the focus.
+            const auto* widget = static_cast<QWidget*>(it->window);
+            matches = widget == window || widget->windowHandle() == window;
         } else {
             matches = it->window == window;
         }
