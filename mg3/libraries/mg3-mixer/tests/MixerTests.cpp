@@ -312,6 +312,53 @@ TEST(Mixer, SpeedZeroAndOddInputsGiveSilenceNotACrash)
     EXPECT_EQ(empty.GetBuffer(3), nullptr);
 }
 
+TEST(Mixer, SpeedAndTimeWarpShortenThePlayedSound)
+{
+    Fixture f;
+    f.Add({ 1, 44100, 0, 4410 });
+    BoundedEnvelope doubled(false, 0.01, 10, 2.0);
+    doubled.SetRangeLower(2);
+    doubled.SetRangeUpper(2);
+    // From speed 1 to speed 2 over the track: it plays for 0.1 s x ln 2
+    BoundedEnvelope rising(false, 0.01, 10, 1.0);
+    rising.SetTrackLen(1);
+    rising.InsertOrReplace(0, 1);
+    rising.InsertOrReplace(0.1, 2);
+    rising.SetRangeLower(0.5);
+    rising.SetRangeUpper(4);
+
+    struct Case
+    {
+        const char* name;
+        MixerOptions::TimeWarp warp;
+        size_t audible;
+        //! The resampler's own delay lags a changing ratio behind the envelope a little
+        double tolerance;
+        bool fixedRatio;
+    };
+    const Case cases[] = {
+        { "a fixed speed of 2", MixerOptions::TimeWarp(2.0, 2.0, 2.0), 2205, 0.01, true },
+        { "an envelope at 2", MixerOptions::TimeWarp(&doubled), 2205, 0.01, true },
+        { "an envelope rising from 1 to 2", MixerOptions::TimeWarp(&rising), 3057, 0.1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mixer mixer(f.Inputs(), {}, true, c.warp, 1, 0, std::numeric_limits<double>::max(), 44100, 512, false,
+            floatSample, true, nullptr, GainMode::Ignore);
+        const auto mix = Drain(mixer, 5000, 512);
+        ASSERT_EQ(mix[0].size(), 5000u);
+        size_t audible = 0;
+        for (size_t i = 0; i < mix[0].size(); ++i)
+            if (std::fabs(mix[0][i]) > 1e-3)
+                audible = i + 1;
+        EXPECT_NEAR(double(audible), double(c.audible), c.audible * c.tolerance);
+        if (c.fixedRatio) {
+            const auto reference = ResampledWhole(Enveloped(*f.tracks[0], 0, 4410), 0.5);
+            EXPECT_LT(MaxDifference(mix, { reference }), 1e-5);
+        }
+    }
+}
+
 TEST(MixerSource, BlockSizeIsBoundedByItsEnvelopeBuffer)
 {
     Fixture f;
