@@ -3,9 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include <QQmlApplicationEngine>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -13,7 +10,6 @@
 #include "brio/async/asyncable.h"
 #include "brio/modularity/ioc.h"
 #include "framework/accessibility/iaccessibilitycontroller.h"
-#include "framework/ui/internal/uiengine.h"
 #include "framework/ui/qml/Loom/Ui/accessibleitem.h"
 
 #include "../uitestsupport.h"
@@ -26,7 +22,8 @@ using State = IAccessible::State;
 using Boundary = IAccessible::TextBoundaryType;
 
 namespace {
-// Stands in for the window's controller where only registration matters: it records what it holds.
+// Stands in for the window's controller where only the item's own answers matter (the accessibility
+// module's tests register items with the real one): it records what it holds.
 class RegisteringController : public accessibility::IAccessibilityController, public IAccessible
 {
 public:
@@ -326,33 +323,4 @@ TEST_F(AccessibleItemTest, VisualItemAndWindowThatGoFirstAreForgotten)
     EXPECT_EQ(item.window(), nullptr);
     EXPECT_EQ(item.accessibleWindow(), nullptr);
     EXPECT_TRUE(item.accessibleRect().isNull());
-}
-
-TEST_F(AccessibleItemTest, QmlItemsRegisterWhenCompleteAndUnregisterWhenGone)
-{
-    UiEngine engine(ctx);
-    engine.setupRootContext();
-    QQmlComponent component(engine.qmlAppEngine());
-    component.setData("import QtQuick\nimport Loom.Ui 1.0\n"
-                      "Item { property alias panel: panel; property alias button: button\n"
-                      "  AccessibleItem { id: panel; role: LMAccessible.Panel; name: 'Transport' }\n"
-                      "  AccessibleItem { id: button; accessibleParent: panel; role: LMAccessible.Button;\n"
-                      "                   name: 'Play'; enabled: false; focused: true } }",
-        QUrl("qrc:/test/Accessible.qml"));
-    std::unique_ptr<QObject> root(component.create());
-    ASSERT_TRUE(root) << component.errorString().toStdString();
-    auto* panel = root->property("panel").value<AccessibleItem*>();
-    auto* button = root->property("button").value<AccessibleItem*>();
-    ASSERT_TRUE(panel && button);
-
-    EXPECT_EQ(controller->held.size(), 2u);
-    EXPECT_TRUE(controller->contains(button));
-    EXPECT_EQ(button->accessibleParent(), panel);
-    EXPECT_EQ(button->accessibleRole(), IAccessible::Role::Button);
-    EXPECT_FALSE(button->accessibleState(State::Enabled));
-    EXPECT_TRUE(button->accessibleState(State::Focused));
-    EXPECT_EQ(button->accessibleRect(), QRect());
-
-    root.reset();
-    EXPECT_TRUE(controller->held.empty());
 }

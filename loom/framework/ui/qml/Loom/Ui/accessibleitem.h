@@ -22,7 +22,8 @@ namespace LMAccessible {
 Q_NAMESPACE
 QML_ELEMENT
 
-enum Role {
+// A fixed type, so that any number QML writes is a value the item can hold and report.
+enum Role : int {
     NoRole = 0,
     Application,
     Dialog,
