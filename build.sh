@@ -30,6 +30,8 @@ packages=(
     sox ffmpeg rubberband-cli soundstretch zip unzip libxml2-utils sqlite3
     fonts-dejavu-core python3-fonttools libharfbuzz-bin jq
     libgl1-mesa-dri dbus qml-qt6 openbox xdotool
+    # the screen-reader test and the type-ahead benchmark's peer
+    at-spi2-core python3-pyatspi icu-devtools
     # audio devices: PortAudio and ALSA; a JACK dummy server for the device tests
     portaudio19-dev libasound2-dev jackd2 libjack-jackd2-dev
 )
