@@ -15,6 +15,7 @@
 #include "framework/interactive/testdialog.h"
 
 #include "qmlprovider.h"
+#include "watchdog.h"
 
 namespace interactivetest {
 inline const loom::Uri SMALL(std::string("loom://test/small"));

@@ -6,10 +6,7 @@
 #include <QQmlComponent>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
 #include <QWindow>
-
-#include <gtest/gtest.h>
 
 #include "brio/async/threadqueuepool.h"
 #include "framework/interactive/containermeta.h"
@@ -213,23 +210,4 @@ void QmlProvider::closeAll()
     }
 }
 
-Watchdog::Watchdog(QmlProvider* provider, int ms)
-{
-    std::weak_ptr<bool> armed = m_armed;
-    QPointer<QmlProvider> guard(provider);
-    QTimer::singleShot(ms, qApp, [armed, guard]() {
-        if (armed.expired()) {
-            return;
-        }
-        ADD_FAILURE() << "a wait did not return in time";
-        if (guard) {
-            guard->closeAll();
-        }
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            widget->close();
-        }
-    });
-}
-
-Watchdog::~Watchdog() = default;
 } // namespace interactivetest

@@ -67,17 +67,6 @@ private:
 // objectId, ret, opened, closed) and "FailingDialog" (which carries a non-zero ret from the start).
 void registerTestDialogs();
 
-// Fails the test and closes every dialog and window when a wait runs longer than it may, so that a
-// wait that never returns shows up as a failure instead of a hang.
-class Watchdog
-{
-public:
-    explicit Watchdog(QmlProvider* provider = nullptr, int ms = 10000);
-    ~Watchdog();
-
-private:
-    std::shared_ptr<bool> m_armed = std::make_shared<bool>(true);
-};
 
 // The main thread's queue drained from the event loop, as the running application does.
 void ensureApp();
