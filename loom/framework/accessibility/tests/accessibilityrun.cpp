@@ -91,14 +91,16 @@ AccessibilityRun* s_run = nullptr;
 class RunEnvironment : public ::testing::Environment
 {
 public:
-    void TearDown() override
-    {
-        delete s_run;
-        s_run = nullptr;
-    }
+    void TearDown() override { AccessibilityRun::shutdown(); }
 };
 const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new RunEnvironment());
 } // namespace
+
+void AccessibilityRun::shutdown()
+{
+    delete s_run;
+    s_run = nullptr;
+}
 
 AccessibilityRun& AccessibilityRun::instance()
 {

@@ -41,6 +41,8 @@ struct AccessibilityRun
     ~AccessibilityRun();
 
     static AccessibilityRun& instance();
+    // Ends the run early, as a child process must before it exits.
+    static void shutdown();
 
     std::shared_ptr<loom::accessibility::AccessibilityController> controller() const;
     std::shared_ptr<loom::ui::INavigationController> navigation() const;
