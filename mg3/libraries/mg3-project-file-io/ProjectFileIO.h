@@ -233,7 +233,11 @@ public:
     SafetyBackup& operator=(const SafetyBackup&) = delete;
 
     void Discard();
+    //! Leaves the moved file under its backup name for good
+    void Keep() { mProjectPath.clear(); }
     bool IsLive() const { return !mProjectPath.empty() && !mBackupPath.empty(); }
+    //! Empty when nothing was moved aside
+    const wxString& BackupPath() const { return mBackupPath; }
 
 private:
     wxString mProjectPath;
