@@ -604,7 +604,20 @@ void Envelope::GetValuesRelative(double* buffer, int bufferLen, double t0, doubl
             continue;
         }
         if (inSegment && (leftLimit ? tplus <= tnext : tplus < tnext)) {
-            buffer[b] = mDB ? buffer[b - 1] * vstep : buffer[b - 1] + vstep;
+            // Stay in the segment without the checks above: it lies between the first and the
+            // last point. Times advance exactly as in the outer loop.
+            double value = buffer[b - 1];
+            for (;;) {
+                value = mDB ? value * vstep : value + vstep;
+                buffer[b] = value;
+                if (b + 1 >= bufferLen)
+                    break;
+                const double following = t + tstep + increment;
+                if (leftLimit ? following > tnext : following >= tnext)
+                    break;
+                ++b;
+                t += tstep;
+            }
             continue;
         }
 

@@ -144,9 +144,11 @@ size_t MixerSource::MixVariableRates(size_t nChannels, size_t maxOut, float* con
     float* queuePointers[8] {};
     const size_t nQueues = std::min<size_t>(nChannels, std::size(queuePointers));
 
+    // A fixed ratio never needs the warp evaluated again, so the resampler may take all that is queued
+    const size_t fullChunk = mResampleParameters.variableRates ? ProcessLen : QueueMaxLen;
     while (out < maxOut) {
         bool last = false;
-        size_t chunk = ProcessLen;
+        size_t chunk = std::min<size_t>(fullChunk, queueLen);
         const bool flushing = queueLen < static_cast<int>(ProcessLen);
         if (flushing) {
             for (size_t c = 0; c < nChannels; ++c) {
@@ -170,7 +172,7 @@ size_t MixerSource::MixVariableRates(size_t nChannels, size_t maxOut, float* con
                 queueLen += static_cast<int>(getLen);
             }
             if (queueLen >= static_cast<int>(ProcessLen))
-                chunk = ProcessLen;
+                chunk = std::min<size_t>(fullChunk, queueLen);
             else {
                 chunk = static_cast<size_t>(queueLen);
                 last = true;
