@@ -218,6 +218,23 @@ void ProjectFileIO::ProtectSavedBlocks()
         CurrentConnection()->SetSavedBlockIds(std::move(ids));
 }
 
+bool ProjectFileIO::HoldsProjectIdentity(const wxString& fileName)
+{
+    if (!wxFileExists(fileName))
+        return false;
+    sqlite3* db = nullptr;
+    bool holds = false;
+    if (sqlite3_open_v2(fileName.utf8_string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA application_id;", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            holds = static_cast<uint32_t>(sqlite3_column_int64(stmt, 0)) == ProjectApplicationId;
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return holds;
+}
+
 bool ProjectFileIO::ProbeIdentity(const wxString& fileName)
 {
     sqlite3* db = nullptr;

@@ -115,6 +115,8 @@ public:
 
     //! Deletes the file and its companions; false when it did not exist or a deletion failed
     static bool RemoveProjectFiles(const wxString& filePath);
+    //! Whether the file carries the project identity; reads it without changing anything
+    static bool HoldsProjectIdentity(const wxString& fileName);
     //! The companion files SQLite may keep beside a project file
     static const std::vector<wxString>& CompanionFileSuffixes();
 
