@@ -3,6 +3,7 @@
 #include "AudioGraphBuffers.h"
 #include "AudioGraphSink.h"
 #include "AudioGraphTask.h"
+#include "DownmixStage.h"
 #include "EffectStage.h"
 #include "IniSettings.h"
 #include "MixerSource.h"
@@ -357,6 +358,46 @@ TEST(Mixer, SpeedAndTimeWarpShortenThePlayedSound)
             EXPECT_LT(MaxDifference(mix, { reference }), 1e-5);
         }
     }
+}
+
+TEST(Mixer, ASkippingSeekStartsTheResamplersAfresh)
+{
+    Fixture f;
+    f.Add({ 1, 44100, 0, 44100 });
+    auto fresh = MakeMixer(f, 1, 48000, 1.0, 512);
+    fresh->Reposition(0.5, true);
+    const auto expected = Drain(*fresh, 2048, 512);
+    for (const bool skipping : { true, false }) {
+        auto seeking = MakeMixer(f, 1, 48000, 1.0, 512);
+        Drain(*seeking, 4096, 512);
+        seeking->Reposition(0.5, skipping);
+        const double difference = MaxDifference(Drain(*seeking, 2048, 512), expected);
+        if (skipping)
+            EXPECT_EQ(difference, 0.0);
+        else
+            EXPECT_GT(difference, 1e-3) << "the resamplers' history carries over";
+    }
+}
+
+TEST(DownmixStage, AShorterUpstreamAddsOnlyWhatItGave)
+{
+    Fixture f;
+    f.Add({ 1, 1000, 0, 1000 });
+    f.Add({ 1, 1000, 0, 1000 });
+    WideSampleSource shorter(*f.tracks[0], 1, 0, 300, {});
+    WideSampleSource longer(*f.tracks[1], 1, 0, 1000, {});
+    std::vector<std::unique_ptr<DownmixSource>> sources;
+    sources.push_back(std::make_unique<SequenceDownmixSource>(shorter, *f.tracks[0], nullptr));
+    sources.push_back(std::make_unique<SequenceDownmixSource>(longer, *f.tracks[1], nullptr));
+    DownmixStage stage(std::move(sources), 1, 512, GainMode::Ignore);
+    AudioGraph::Buffers out(1, 512, 1);
+    ASSERT_EQ(stage.Produce(out, 512), std::optional<size_t>(512));
+    const auto a = Enveloped(*f.tracks[0], 0, 512);
+    const auto b = Enveloped(*f.tracks[1], 0, 512);
+    const float* mix = out.GetReadPosition(0);
+    for (size_t i = 0; i < 512; ++i)
+        ASSERT_FLOAT_EQ(mix[i], (i < 300 ? a[i] : 0.0f) + b[i]) << i;
+    EXPECT_EQ(stage.RemainingSamples(), 1000 - 512);
 }
 
 TEST(MixerSource, BlockSizeIsBoundedByItsEnvelopeBuffer)
