@@ -1,5 +1,7 @@
 #include "framework/shortcuts/shortcutsmodule.h"
 
+#include <QQmlEngine>
+
 #include "brio/modularity/ioc.h"
 
 #include "framework/global/api/iapiregister.h"
@@ -8,6 +10,9 @@
 #include "framework/shortcuts/internal/shortcutsconfiguration.h"
 #include "framework/shortcuts/internal/shortcutscontroller.h"
 #include "framework/shortcuts/internal/shortcutsregister.h"
+#include "framework/ui/iuiengine.h"
+
+void qml_register_types_Loom_Shortcuts();
 
 using namespace loom;
 using namespace loom::shortcuts;
@@ -23,6 +28,12 @@ void ShortcutsModule::registerServices()
 {
     m_configuration = std::make_shared<ShortcutsConfiguration>();
     brio::modularity::globalIoc()->registerService<IShortcutsConfiguration>(MODULE_NAME, m_configuration);
+}
+
+void ShortcutsModule::registerUiTypes()
+{
+    // The static library's registration is referred to here, so that it is linked in.
+    qml_register_types_Loom_Shortcuts();
 }
 
 void ShortcutsModule::registerScriptApi()
@@ -64,6 +75,15 @@ void ShortcutsContext::registerServices()
 void ShortcutsContext::onInit(const IApplication::RunMode&)
 {
     m_controller->init();
+    // Loom.Shortcuts lives under the resource folder of compiled QML modules, which this Qt does not
+    // search by default.
+    const auto engine = brio::modularity::contextIoc(iocContext())->resolve<ui::IUiEngine>(MODULE_NAME);
+    if (QQmlEngine* qml = engine ? engine->qmlEngine() : nullptr) {
+        static const QString modules("qrc:/qt/qml");
+        if (!qml->importPathList().contains(modules)) {
+            qml->addImportPath(modules);
+        }
+    }
 }
 
 void ShortcutsContext::onAllModulesInited(const IApplication::RunMode&)

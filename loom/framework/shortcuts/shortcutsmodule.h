@@ -16,6 +16,7 @@ class ShortcutsModule : public loom::modularity::IModuleSetup
 public:
     std::string moduleName() const override;
     void registerServices() override;
+    void registerUiTypes() override;
     void registerScriptApi() override;
     void onInit(const IApplication::RunMode& mode) override;
     loom::modularity::IContextSetup* createContextSetup(const loom::modularity::ContextPtr& ctx) override;

@@ -39,13 +39,19 @@ ShortcutsController::ShortcutsController(const brio::modularity::ContextPtr& ctx
 { }
 
 void ShortcutsController::init()
-{ }
-
-void ShortcutsController::setWidgetDialogOnTop(bool onTop)
 {
-    if (const auto& reg = m_register()) {
-        reg->setActive(!onTop);
+    // The interactive service owns the rule; every stack change (and the colour dialog) is announced.
+    const auto& interactive = m_interactive();
+    if (!interactive) {
+        return;
     }
+    interactive->currentUriChanged().onReceive(this, [this](const Uri&) {
+        const auto& interactive = m_interactive();
+        const auto& reg = m_register();
+        if (interactive && reg) {
+            reg->setActive(shortcutsAllowed(*interactive));
+        }
+    });
 }
 
 bool ShortcutsController::isRegistered(const std::string& sequence) const

@@ -5,6 +5,7 @@
 #include "brio/modularity/inject.h"
 
 #include "framework/actions/iactionsdispatcher.h"
+#include "framework/interactive/iinteractive.h"
 #include "framework/shortcuts/ishortcutscontroller.h"
 #include "framework/shortcuts/ishortcutsregister.h"
 #include "framework/ui/iuiactionsregister.h"
@@ -30,14 +31,12 @@ public:
 
     actions::ActionCode resolveAction(const std::string& sequence) const;
 
-    // The register's active flag follows whether a widget dialog is in front of the window.
-    void setWidgetDialogOnTop(bool onTop);
-
 private:
     brio::modularity::ContextInject<ui::IUiActionsRegister> m_uiActions { this };
     brio::modularity::ContextInject<IShortcutsRegister> m_register { this };
     brio::modularity::ContextInject<actions::IActionsDispatcher> m_dispatcher { this };
     brio::modularity::ContextInject<ui::IUiContextResolver> m_contextResolver { this };
     brio::modularity::ContextInject<IShortcutContextPriority> m_priority { this };
+    brio::modularity::ContextInject<IInteractive> m_interactive { this };
 };
 } // namespace loom::shortcuts

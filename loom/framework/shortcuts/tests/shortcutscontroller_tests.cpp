@@ -1,5 +1,11 @@
 #include "shortcutsfixture.h"
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QElapsedTimer>
+
+#include "framework/interactive/internal/interactive.h"
+
 using namespace loom;
 using namespace loom::shortcuts;
 using namespace loom::shortcuts::test;
@@ -112,10 +118,36 @@ TEST_F(ShortcutsControllerTest, ReportsUnknownSequencesAndMissingPriority)
     EXPECT_TRUE(log.contains("Not found implementation of IShortcutContextPriority"));
 }
 
-TEST_F(ShortcutsControllerTest, WidgetDialogOnTopSwitchesTheRegisterOff)
+// The window's interactive service decides: the colour dialog open switches the shortcuts off until it closes.
+TEST_F(ShortcutsControllerTest, ShortcutsFollowTheInteractiveServiceRule)
 {
-    controller->setWidgetDialogOnTop(true);
+    auto interactive = std::make_shared<interactive::Interactive>(ctx);
+    brio::modularity::contextIoc(ctx)->registerService<IInteractive>("test", interactive);
+    controller->init();
+    brio::async::Asyncable local;
+    bool dismissed = false;
+    interactive->selectColor(Color(), "", false).onReject(&local, [&](int, const std::string&) { dismissed = true; });
+    const auto colourDialog = []() -> QColorDialog* {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<QColorDialog*>(w); d && d->isVisible()) {
+                return d;
+            }
+        }
+        return nullptr;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (!colourDialog() && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ASSERT_TRUE(colourDialog());
     EXPECT_FALSE(reg->active());
-    controller->setWidgetDialogOnTop(false);
+
+    colourDialog()->reject();
+    timer.restart();
+    while (!dismissed && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_TRUE(dismissed);
     EXPECT_TRUE(reg->active());
 }
