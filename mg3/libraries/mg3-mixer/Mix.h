@@ -30,6 +30,7 @@ class Source;
  - one thread at a time uses a mixer (for playback, the audio thread after the stream is built);
  - Process answers 0 both at the end and on failure; Failed() tells them apart, so an export that
    a failing effect cut short is not reported as complete;
+ - with a stop time, the samples produced end exactly there, whatever latency the stages have;
  - with mayThrow, read errors of the sequences propagate out of Process; otherwise they read as
    silence. */
 class Mixer

@@ -400,6 +400,30 @@ TEST(DownmixStage, AShorterUpstreamAddsOnlyWhatItGave)
     EXPECT_EQ(stage.RemainingSamples(), 1000 - 512);
 }
 
+TEST(Mixer, ReadErrorsPropagateOrBecomeSilence)
+{
+    testsupport::InstalledIniSettings settings;
+    const auto factory = FailingSampleBlockFactory::Make();
+    const auto track = MakeTrack(factory, { 2, 44100, 0, 4410 }, 0);
+    for (const double rate : { 44100.0, 48000.0 }) {
+        for (const bool mayThrow : { true, false }) {
+            SCOPED_TRACE(std::to_string(rate) + (mayThrow ? " throwing" : " silent"));
+            Mixer::Inputs inputs;
+            inputs.emplace_back(track);
+            Mixer mixer(std::move(inputs), {}, mayThrow, NoWarp(), 2, 0, 0.05, rate, 512, false, floatSample);
+            factory->FailAllReads(true);
+            if (mayThrow)
+                EXPECT_THROW(mixer.Process(512), SimulatedStorageFailure);
+            else {
+                ASSERT_EQ(mixer.Process(512), 512u);
+                const auto left = reinterpret_cast<const float*>(mixer.GetBuffer(0));
+                EXPECT_EQ(*std::max_element(left, left + 512), 0.0f);
+            }
+            factory->FailAllReads(false);
+        }
+    }
+}
+
 TEST(MixerSource, BlockSizeIsBoundedByItsEnvelopeBuffer)
 {
     Fixture f;
