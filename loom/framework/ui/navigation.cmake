@@ -36,6 +36,7 @@ if(MG_BUILD_TESTS)
     mg_add_gtest(loom_ui_viewtypes_tests
         SOURCES ${_viewtypes_tests}
                 ${_nav}/tests/uitestsupport.cpp
+                ${_nav}/tests/xserver.cpp
                 ${CMAKE_SOURCE_DIR}/loom/framework/global/tests/apptestutils.cpp
         LIBS loom_ui_navigation Qt6::Test)
 

@@ -61,6 +61,8 @@ void UiEngine::setupRootContext()
     m_engine->setNetworkAccessManagerFactory(m_networkAccessManagerFactory.get());
 
     m_engine->addImportPath(":/qml");
+    // Where the framework's compiled QML modules keep their files; this Qt does not search it by default.
+    m_engine->addImportPath("qrc:/qt/qml");
 }
 
 void UiEngine::setTheme(api::ThemeApi* theme)
