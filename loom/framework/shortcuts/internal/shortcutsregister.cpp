@@ -134,6 +134,7 @@ void ShortcutsRegister::init()
 
 void ShortcutsRegister::reload(bool onlyDefault)
 {
+    m_sequenceIndexValid = false;
     m_shortcuts.clear();
     m_defaultShortcuts.clear();
     m_unknownUserShortcuts.clear();
@@ -173,6 +174,7 @@ void ShortcutsRegister::reload(bool onlyDefault)
 
     expandStandardKeys(m_shortcuts);
     makeUnique(m_shortcuts);
+    m_sequenceIndexValid = false;
     m_shortcutsChanged.send();
 }
 
@@ -445,9 +447,11 @@ Ret ShortcutsRegister::setShortcuts(const ShortcutList& shortcuts)
         return std::find(m_unknownUserShortcuts.begin(), m_unknownUserShortcuts.end(), sc)
             != m_unknownUserShortcuts.end();
     });
+    m_sequenceIndexValid = false;
     m_shortcuts = std::move(toWrite);
     mergeShortcuts(m_shortcuts, m_defaultShortcuts);
     mergeAdditionalShortcuts(m_shortcuts);
+    m_sequenceIndexValid = false;
     m_shortcutsChanged.send();
     return make_ok();
 }
@@ -478,7 +482,9 @@ brio::async::Notification ShortcutsRegister::shortcutsChanged() const
 Ret ShortcutsRegister::setAdditionalShortcuts(const std::string& context, const ShortcutList& shortcuts)
 {
     m_additionalShortcuts[context] = shortcuts;
+    m_sequenceIndexValid = false;
     mergeShortcuts(m_shortcuts, m_additionalShortcuts[context]);
+    m_sequenceIndexValid = false;
     m_shortcutsChanged.send();
     return make_ok();
 }
@@ -517,18 +523,35 @@ const Shortcut& ShortcutsRegister::defaultShortcut(const std::string& actionCode
     return findAliased(m_defaultShortcuts, actionCode);
 }
 
+const std::unordered_map<std::string, std::vector<const Shortcut*>>& ShortcutsRegister::sequenceIndex() const
+{
+    if (!m_sequenceIndexValid) {
+        m_sequenceIndex.clear();
+        for (const Shortcut& sc : m_shortcuts) {
+            for (const std::string& seq : sc.sequences) {
+                std::vector<const Shortcut*>& holders = m_sequenceIndex[seq];
+                if (holders.empty() || holders.back() != &sc) {
+                    holders.push_back(&sc);
+                }
+            }
+        }
+        m_sequenceIndexValid = true;
+    }
+    return m_sequenceIndex;
+}
+
 bool ShortcutsRegister::isRegistered(const std::string& sequence) const
 {
-    return std::any_of(
-        m_shortcuts.begin(), m_shortcuts.end(), [&sequence](const Shortcut& sc) { return holds(sc, sequence); });
+    return sequenceIndex().count(sequence) > 0;
 }
 
 ShortcutList ShortcutsRegister::shortcutsForSequence(const std::string& sequence) const
 {
     ShortcutList list;
-    for (const Shortcut& sc : m_shortcuts) {
-        if (holds(sc, sequence)) {
-            list.push_back(sc);
+    const auto& index = sequenceIndex();
+    if (const auto it = index.find(sequence); it != index.end()) {
+        for (const Shortcut* sc : it->second) {
+            list.push_back(*sc);
         }
     }
     return list;

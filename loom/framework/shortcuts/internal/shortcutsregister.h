@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "brio/async/asyncable.h"
 #include "brio/modularity/contextable.h"
@@ -66,6 +68,8 @@ private:
     ShortcutList filterAdditionalShortcuts(const ShortcutList& list, AdditionalShortcuts& additional) const;
     const Shortcut& findShortcut(const ShortcutList& list, const std::string& actionCode) const;
     const Shortcut& findAliased(const ShortcutList& list, const std::string& actionCode) const;
+    // The records holding each sequence, in list order; built on the first look-up after a change.
+    const std::unordered_map<std::string, std::vector<const Shortcut*>>& sequenceIndex() const;
 
     brio::modularity::GlobalInject<IShortcutsConfiguration> m_configuration;
     brio::modularity::GlobalInject<io::IFileSystem> m_fileSystem;
@@ -73,6 +77,8 @@ private:
     brio::modularity::ContextInject<ui::IUiActionsRegister> m_uiActions { this };
 
     ShortcutList m_shortcuts;
+    mutable std::unordered_map<std::string, std::vector<const Shortcut*>> m_sequenceIndex;
+    mutable bool m_sequenceIndexValid = false;
     ShortcutList m_defaultShortcuts;
     AdditionalShortcuts m_additionalShortcuts;
     // The user's records of actions not registered when the file was read (an extension loaded later):
