@@ -113,9 +113,8 @@ void Ffmpeg_Render16Tracks(benchmark::State& state)
         argv.insert(argv.end(), { "-i", input });
         const auto label = "[a" + std::to_string(i) + "]";
         graph += "[" + std::to_string(i) + ":a]aresample=" + std::to_string(OutRate)
-            + ":resampler=soxr:precision=28,afade=t=in:d=" + std::to_string(Fade)
-            + ":curve=tri,afade=t=out:st=" + std::to_string(Seconds - Fade) + ":d=" + std::to_string(Fade)
-            + ":curve=tri" + label + ";";
+            + ":resampler=soxr:precision=28,afade=t=in:d=" + std::to_string(Fade) + ":curve=tri,afade=t=out:st="
+            + std::to_string(Seconds - Fade) + ":d=" + std::to_string(Fade) + ":curve=tri" + label + ";";
         mixInputs += label;
     }
     graph += mixInputs + "amix=inputs=" + std::to_string(Tracks) + ":normalize=0,volume=" + std::to_string(Gain)
@@ -167,11 +166,10 @@ BENCHMARK(Soxr_Resample32Channels)->Unit(benchmark::kMillisecond)->Iterations(1)
 namespace {
 // Bare soxr does only the resampling that the mix needs, so the mixer may add reading, envelopes,
 // gains, mixing and dither up to 30% on top of it
-[[maybe_unused]] const bool compared
-    = mgbench::Compare("render: 16 stereo tracks x 10 min, 44.1 to 48 kHz, 16-bit", "Ours_Render16Tracks",
-          "Ffmpeg_Render16Tracks")
-    && mgbench::Compare("render: the same beside bare soxr resampling", "Ours_Render16Tracks",
-        "Soxr_Resample32Channels", 1.3);
+[[maybe_unused]] const bool compared = mgbench::Compare("render: 16 stereo tracks x 10 min, 44.1 to 48 kHz, 16-bit",
+                                           "Ours_Render16Tracks", "Ffmpeg_Render16Tracks")
+    && mgbench::Compare(
+        "render: the same beside bare soxr resampling", "Ours_Render16Tracks", "Soxr_Resample32Channels", 1.3);
 } // namespace
 
 BENCHMARK_MAIN();

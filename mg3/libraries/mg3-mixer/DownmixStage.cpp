@@ -5,7 +5,7 @@
 namespace {
 //! Where each upstream delivers; sequences have at most two channels, a third for safety
 constexpr unsigned UpstreamChannels = 3;
-}
+} // namespace
 
 DownmixStage::DownmixStage(std::vector<std::unique_ptr<DownmixSource>> downmixSources, size_t numChannels,
     size_t bufferSize, GainMode gainMode)

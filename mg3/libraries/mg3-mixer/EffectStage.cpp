@@ -14,15 +14,15 @@ size_t NonNegative(sampleCount count)
 {
     return count > 0 ? count.as_size_t() : 0;
 }
-}
+} // namespace
 
 std::unique_ptr<EffectStage> EffectStage::Create(int channel, size_t nInputChannels, AudioGraph::Source& upstream,
     AudioGraph::Buffers& inBuffers, const Factory& factory, EffectSettings& settings, double sampleRate,
     std::optional<sampleCount> genLength)
 {
     try {
-        return std::make_unique<EffectStage>(CreateToken {}, channel, nInputChannels, upstream, inBuffers, factory,
-            settings, sampleRate, genLength);
+        return std::make_unique<EffectStage>(
+            CreateToken {}, channel, nInputChannels, upstream, inBuffers, factory, settings, sampleRate, genLength);
     } catch (const MarigoldException&) {
         throw;
     } catch (const std::exception&) {
@@ -111,8 +111,7 @@ bool EffectStage::Process(
         const size_t nOut = std::min<size_t>(instance.GetAudioOutCount(), mOutPointers.size());
         // An instance wider than the channels left is given the last channel again
         for (size_t i = 0; i < nIn; ++i)
-            mInPointers[i]
-                = mInBuffers.GetWritePosition(static_cast<unsigned>(std::min(channel + i, inAvailable - 1)));
+            mInPointers[i] = mInBuffers.GetWritePosition(static_cast<unsigned>(std::min(channel + i, inAvailable - 1)));
         for (size_t i = 0; i < nOut; ++i)
             mOutPointers[i]
                 = data.GetWritePosition(static_cast<unsigned>(std::min(channel + i, outAvailable - 1))) + outputOffset;
@@ -234,7 +233,8 @@ sampleCount EffectStage::RemainingSamples() const
 {
     constexpr auto most = std::numeric_limits<sampleCount::type>::max();
     auto add = [](sampleCount::type a, sampleCount::type b) { return b > most - a ? most : a + b; };
-    const auto upstream = mIsProcessor ? std::max<sampleCount::type>(0, mUpstream.RemainingSamples().as_long_long()) : 0;
+    const auto upstream
+        = mIsProcessor ? std::max<sampleCount::type>(0, mUpstream.RemainingSamples().as_long_long()) : 0;
     return add(add(upstream, static_cast<sampleCount::type>(mLastProduced)),
         std::max<sampleCount::type>(0, mDelayRemaining.as_long_long()));
 }

@@ -55,8 +55,8 @@ public:
 
 private:
     std::optional<size_t> FetchAndProcess(AudioGraph::Buffers& data, size_t bound, bool doZeros, size_t outputOffset);
-    bool Process(EffectInstance& instance, size_t channel, AudioGraph::Buffers& data, size_t length,
-        size_t outputOffset);
+    bool Process(
+        EffectInstance& instance, size_t channel, AudioGraph::Buffers& data, size_t length, size_t outputOffset);
 
     AudioGraph::Source& mUpstream;
     AudioGraph::Buffers& mInBuffers;

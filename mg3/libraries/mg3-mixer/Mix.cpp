@@ -91,8 +91,7 @@ Mixer::Mixer(Inputs inputs, std::optional<Stages> masterEffects, bool mayThrow, 
     for (const auto& input : mInputs) {
         const auto& sequence = *input.pSequence;
         const size_t nChannels = sequence.NChannels();
-        mSources.emplace_back(
-            input.pSequence, mBufferSize, mRate, warp, mHighQuality, mayThrow, mTimesAndSpeed);
+        mSources.emplace_back(input.pSequence, mBufferSize, mRate, warp, mHighQuality, mayThrow, mTimesAndSpeed);
         AudioGraph::Source* downstream = &mSources.back();
         for (const auto& spec : input.stages)
             if (auto& stage = RegisterEffectStage(*downstream, nChannels, spec, mRate))
@@ -131,8 +130,8 @@ Mixer::~Mixer()
         mStages.pop_back();
 }
 
-std::unique_ptr<EffectStage>& Mixer::RegisterEffectStage(AudioGraph::Source& upstream, size_t numChannels,
-    const MixerOptions::StageSpecification& spec, double rate)
+std::unique_ptr<EffectStage>& Mixer::RegisterEffectStage(
+    AudioGraph::Source& upstream, size_t numChannels, const MixerOptions::StageSpecification& spec, double rate)
 {
     auto& settings = mStageSettings.emplace_back(spec.settings);
     auto& buffers = mStageBuffers.emplace_back(3, mBufferSize, 1, 0);
@@ -207,16 +206,15 @@ size_t Mixer::Process(size_t maxToProcess)
             ts.mTime = std::clamp(oldTime - step, std::min(oldTime, ts.mT1), oldTime);
     }
 
-    const auto dither = !mNeedsDither
-        ? DitherType::none
-        : (mHighQuality ? HighQualityDither.load(std::memory_order_relaxed)
-                        : LowQualityDither.load(std::memory_order_relaxed));
+    const auto dither = !mNeedsDither ? DitherType::none
+                                      : (mHighQuality ? HighQualityDither.load(std::memory_order_relaxed)
+                                                      : LowQualityDither.load(std::memory_order_relaxed));
     const size_t sampleSize = SAMPLE_SIZE(mFormat);
     for (unsigned c = 0; c < mNumChannels; ++c) {
         const auto src = reinterpret_cast<constSamplePtr>(mFloatBuffers.GetReadPosition(c));
         if (mInterleaved)
-            CopySamples(src, floatSample, mOutputBuffers[0].data() + c * sampleSize, mFormat, n, dither, 1,
-                mNumChannels);
+            CopySamples(
+                src, floatSample, mOutputBuffers[0].data() + c * sampleSize, mFormat, n, dither, 1, mNumChannels);
         else
             CopySamples(src, floatSample, mOutputBuffers[c].data(), mFormat, n, dither);
     }

@@ -89,8 +89,8 @@ public:
     void SetSpeedForKeyboardScrubbing(double speed, double startTime);
 
 private:
-    std::unique_ptr<EffectStage>& RegisterEffectStage(AudioGraph::Source& upstream, size_t numChannels,
-        const MixerOptions::StageSpecification& spec, double rate);
+    std::unique_ptr<EffectStage>& RegisterEffectStage(
+        AudioGraph::Source& upstream, size_t numChannels, const MixerOptions::StageSpecification& spec, double rate);
     std::pair<bool, sampleFormat> NeedsDither(bool effectsNeedDither, double rate) const;
     static void PrepareStageInstances(const Stages& stages, size_t& bufferSize);
 

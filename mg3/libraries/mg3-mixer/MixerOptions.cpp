@@ -12,7 +12,7 @@ TimeWarp::DefaultWarp::Function& Installed()
     static TimeWarp::DefaultWarp::Function function;
     return function;
 }
-}
+} // namespace
 
 TimeWarp::DefaultWarp::Scope::Scope(Function function)
     : mPrevious(std::exchange(Installed(), std::move(function)))

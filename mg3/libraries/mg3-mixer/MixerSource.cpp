@@ -14,7 +14,7 @@ bool Backward(const MixerOptions::TimesAndSpeed& ts)
 {
     return ts.mT0 > ts.mT1;
 }
-}
+} // namespace
 
 MixerSource::MixerSource(std::shared_ptr<const WideSampleSequence> sequence, size_t bufferSize, double rate,
     const MixerOptions::TimeWarp& warp, bool highQuality, bool mayThrow,
@@ -108,8 +108,8 @@ size_t MixerSource::MixSameRate(size_t nChannels, size_t maxOut, float* const* p
     const double tPos = mSamplePos.as_double() / r;
     if (backward ? tPos <= tEnd : tPos >= tEnd)
         return 0;
-    const size_t slen = std::min<size_t>(
-        std::min(maxOut, mEnvValues.size()), static_cast<size_t>(std::fabs(tEnd - tPos) * r + 0.5));
+    const size_t slen
+        = std::min<size_t>(std::min(maxOut, mEnvValues.size()), static_cast<size_t>(std::fabs(tEnd - tPos) * r + 0.5));
     if (slen == 0)
         return 0;
     sequence.GetFloats(0, nChannels, pFloats, mSamplePos, slen, backward, fillZero, mMayThrow);
@@ -157,9 +157,9 @@ size_t MixerSource::MixVariableRates(size_t nChannels, size_t maxOut, float* con
             }
             queueStart = 0;
             const auto distance = backward ? pos - endPos : endPos - pos;
-            const size_t getLen = std::clamp<sampleCount>(
-                distance, 0, sampleCount(static_cast<long long>(QueueMaxLen - queueLen)))
-                                      .as_size_t();
+            const size_t getLen
+                = std::clamp<sampleCount>(distance, 0, sampleCount(static_cast<long long>(QueueMaxLen - queueLen)))
+                      .as_size_t();
             if (getLen > 0) {
                 for (size_t c = 0; c < nQueues; ++c)
                     queuePointers[c] = mSampleQueue[c].data() + queueLen;
@@ -191,8 +191,8 @@ size_t MixerSource::MixVariableRates(size_t nChannels, size_t maxOut, float* con
         size_t used = 0;
         size_t produced = 0;
         for (size_t c = 0; c < nChannels; ++c) {
-            const auto result = mResample[c]->Process(factor, mSampleQueue[c].data() + queueStart, chunk, last,
-                pFloats[c] + out, maxOut - out);
+            const auto result = mResample[c]->Process(
+                factor, mSampleQueue[c].data() + queueStart, chunk, last, pFloats[c] + out, maxOut - out);
             used = result.first;
             produced = result.second;
         }

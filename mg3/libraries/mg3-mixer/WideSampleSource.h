@@ -14,8 +14,8 @@ public:
     //! Called with the next position after every block; false stops the pipeline
     using Poller = std::function<bool(sampleCount blockEnd)>;
 
-    WideSampleSource(const WideSampleSequence& sequence, size_t nChannels, sampleCount start, sampleCount len,
-        Poller pollUser);
+    WideSampleSource(
+        const WideSampleSequence& sequence, size_t nChannels, sampleCount start, sampleCount len, Poller pollUser);
     ~WideSampleSource() override;
 
     bool CanUseBuffers(const AudioGraph::Buffers& buffers) const override;

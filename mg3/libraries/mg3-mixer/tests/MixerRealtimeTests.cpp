@@ -34,8 +34,8 @@ TEST(MixerRealtime, ProcessAndRepositionAllocateNothingAfterTheFirstBlock)
             Mixer::Stages stages;
             if (c.effects)
                 stages.push_back(Stage(trackEffect.Get()));
-            inputs.emplace_back(MakeTrack(factory, { 1 + i % 2, 44100, 0, 44100, 0.5f, 0, { { 0.5, 0.3 } } }, i),
-                std::move(stages));
+            inputs.emplace_back(
+                MakeTrack(factory, { 1 + i % 2, 44100, 0, 44100, 0.5f, 0, { { 0.5, 0.3 } } }, i), std::move(stages));
         }
         std::optional<Mixer::Stages> master;
         if (c.effects)

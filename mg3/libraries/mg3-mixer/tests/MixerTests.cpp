@@ -71,11 +71,11 @@ double MaxDifference(const Channels& a, const Channels& b)
 
 std::unique_ptr<Mixer> MakeMixer(const Fixture& f, unsigned numOut, double rate, double seconds, size_t block,
     GainMode mode = GainMode::PerChannel, const ChannelMapping* mapping = nullptr,
-    std::vector<Mixer::Stages> stages = {}, std::optional<Mixer::Stages> master = {},
-    sampleFormat format = floatSample, const MixerOptions::TimeWarp& warp = NoWarp())
+    std::vector<Mixer::Stages> stages = {}, std::optional<Mixer::Stages> master = {}, sampleFormat format = floatSample,
+    const MixerOptions::TimeWarp& warp = NoWarp())
 {
-    return std::make_unique<Mixer>(f.Inputs(stages), std::move(master), true, warp, numOut, 0.0, seconds, rate,
-        block, false, format, true, mapping, mode);
+    return std::make_unique<Mixer>(f.Inputs(stages), std::move(master), true, warp, numOut, 0.0, seconds, rate, block,
+        false, format, true, mapping, mode);
 }
 
 TEST(Mixer, MatchesTheReferenceMixOverRatesChannelMapsAndBufferSizes)
@@ -95,12 +95,12 @@ TEST(Mixer, MatchesTheReferenceMixOverRatesChannelMapsAndBufferSizes)
         { "mono to stereo, gain and pan", { { 1, 44100, 0, 4410, 0.5f, -0.5f } }, 2, 44100, 4096, GainMode::PerChannel,
             1e-6 },
         { "stereo to mono, downmixed", { { 2, 44100, 0, 4410, 0.8f } }, 1, 44100, 64, GainMode::Downmix, 1e-6 },
-        { "stereo and a later shorter mono with an envelope", { { 2, 44100 }, { 1, 44100, 0.02, 1500, 1, 0, ramp } },
-            2, 44100, 1000, GainMode::PerChannel, 1e-6 },
+        { "stereo and a later shorter mono with an envelope", { { 2, 44100 }, { 1, 44100, 0.02, 1500, 1, 0, ramp } }, 2,
+            44100, 1000, GainMode::PerChannel, 1e-6 },
         { "block of one sample", { { 1, 44100, 0, 300, 1, 0, ramp } }, 2, 44100, 1, GainMode::PerChannel, 1e-6 },
         { "stereo to four channels", { { 2, 44100 } }, 4, 44100, 4096, GainMode::PerChannel, 1e-6 },
-        { "44.1 kHz to 48 kHz with an envelope, gains ignored", { { 2, 44100, 0, 4410, 0.5f, 0, ramp } }, 2, 48000,
-            512, GainMode::Ignore, 1e-4 },
+        { "44.1 kHz to 48 kHz with an envelope, gains ignored", { { 2, 44100, 0, 4410, 0.5f, 0, ramp } }, 2, 48000, 512,
+            GainMode::Ignore, 1e-4 },
         { "48 kHz to 44.1 kHz, downmixed to mono", { { 2, 48000, 0, 4800 }, { 1, 48000, 0.01, 2000, 0.7f } }, 1, 44100,
             333, GainMode::Downmix, 1e-4 },
     };
@@ -140,8 +140,8 @@ TEST(Mixer, ChannelMappingIsUsedOnlyWhenItFits)
         unsigned numOut;
         bool used;
     };
-    for (const auto& c : { Case { &swap, 2, true }, Case { &toMono, 1, true }, Case { &tooWide, 2, false },
-             Case { &swap, 1, false } }) {
+    for (const auto& c :
+        { Case { &swap, 2, true }, Case { &toMono, 1, true }, Case { &tooWide, 2, false }, Case { &swap, 1, false } }) {
         auto mixer = MakeMixer(f, c.numOut, 44100, 2000.5 / 44100, 512, GainMode::Downmix, c.mapping);
         EXPECT_EQ(mixer->UsesChannelMapping(), c.used);
         const auto reference
@@ -191,8 +191,7 @@ TEST(Mixer, DitherIsAskedForOnlyWhereTheConversionLosesInformation)
     const Case cases[] = {
         { "plain copy keeps the sequences' widest format", { 1 }, int16Sample, 1, 44100, GainMode::PerChannel,
             floatSample, false, int16Sample },
-        { "stereo downmixed to mono", { 2 }, int16Sample, 1, 44100, GainMode::Downmix, int16Sample, true,
-            int16Sample },
+        { "stereo downmixed to mono", { 2 }, int16Sample, 1, 44100, GainMode::Downmix, int16Sample, true, int16Sample },
         { "stereo to mono, gains ignored", { 2 }, int16Sample, 1, 44100, GainMode::Ignore, int16Sample, false,
             int16Sample },
         { "a gain", { 1, 44100, 0, 4410, 0.5f }, int16Sample, 1, 44100, GainMode::PerChannel, int24Sample, true,
@@ -212,8 +211,8 @@ TEST(Mixer, DitherIsAskedForOnlyWhereTheConversionLosesInformation)
         auto track = MakeTrack(factory, c.track, 0, c.trackFormat);
         Mixer::Inputs inputs;
         inputs.emplace_back(track);
-        Mixer mixer(std::move(inputs), {}, true, NoWarp(), c.numOut, 0, 0.1, c.rate, 512, false,
-            c.outFormat, true, nullptr, c.mode);
+        Mixer mixer(std::move(inputs), {}, true, NoWarp(), c.numOut, 0, 0.1, c.rate, 512, false, c.outFormat, true,
+            nullptr, c.mode);
         EXPECT_EQ(track->GetWidestFormat(), c.trackFormat);
         EXPECT_EQ(mixer.NeedsDither(), c.needsDither);
         EXPECT_EQ(mixer.EffectiveFormat(), c.effective);
@@ -494,8 +493,8 @@ TEST(MixerEffects, MasterEffectsApplyToTheMix)
     f.Add({ 2, 44100, 0, 2000 });
     f.Add({ 1, 44100, 0, 2000, 0.5f });
     EffectFactory master({ 2, 0.25f });
-    auto mixer = MakeMixer(f, 2, 44100, 2000.5 / 44100, 512, GainMode::Ignore, nullptr, {},
-        Mixer::Stages { Stage(master.Get()) });
+    auto mixer = MakeMixer(
+        f, 2, 44100, 2000.5 / 44100, 512, GainMode::Ignore, nullptr, {}, Mixer::Stages { Stage(master.Get()) });
     auto reference = ReferenceMix(f.tracks, 2, 44100, 2000, GainMode::PerChannel);
     for (auto& channel : reference)
         for (auto& x : channel)
