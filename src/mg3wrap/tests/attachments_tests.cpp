@@ -5,15 +5,17 @@
 
 #include "WaveTrack.h"
 #include "XMLAttributeValueView.h"
+#include "XMLMethodRegistry.h"
 
 #include "mg3wrap/internal/mg3projectaccessor.h"
+#include "mg3wrap/internal/projectsnap.h"
 #include "mg3wrap/internal/projectthumbnail.h"
 #include "mg3wrap/internal/trackcolor.h"
 
 using namespace mg::mg3;
 
 namespace {
-class TrackColorTest : public ProjectFileFixture
+class AttachmentTest : public ProjectFileFixture
 {
 protected:
     std::shared_ptr<WaveTrack> newTrack()
@@ -26,7 +28,7 @@ protected:
 };
 } // namespace
 
-TEST_F(TrackColorTest, NewTracksTakeTheNextColourOfTheRotation)
+TEST_F(AttachmentTest, NewTracksTakeTheNextColourOfTheRotation)
 {
     TrackColor::setRotation(0);
     std::vector<int> colours;
@@ -38,7 +40,7 @@ TEST_F(TrackColorTest, NewTracksTakeTheNextColourOfTheRotation)
     EXPECT_EQ(TrackColor::Get(*newTrack()).colorIndex(), 1);
 }
 
-TEST_F(TrackColorTest, ACopyKeepsItsColourAndTheRotationContinuesAfterIt)
+TEST_F(AttachmentTest, ACopyKeepsItsColourAndTheRotationContinuesAfterIt)
 {
     struct Case
     {
@@ -59,7 +61,7 @@ TEST_F(TrackColorTest, ACopyKeepsItsColourAndTheRotationContinuesAfterIt)
     }
 }
 
-TEST_F(TrackColorTest, TheColourAttributeReadsAnyNumberAndConsumesWhatIsNone)
+TEST_F(AttachmentTest, TheColourAttributeReadsAnyNumberAndConsumesWhatIsNone)
 {
     auto track = newTrack();
     TrackColor& colour = TrackColor::Get(*track);
@@ -85,7 +87,7 @@ TEST_F(TrackColorTest, TheColourAttributeReadsAnyNumberAndConsumesWhatIsNone)
     }
 }
 
-TEST_F(TrackColorTest, ColoursAndThumbnailSurviveTheProjectFile)
+TEST_F(AttachmentTest, ColoursAndThumbnailSurviveTheProjectFile)
 {
     const auto target = folder / "colours.mgp4";
     auto ctx = std::make_shared<brio::modularity::Context>();
@@ -115,5 +117,64 @@ TEST_F(TrackColorTest, ColoursAndThumbnailSurviveTheProjectFile)
         colours.push_back(TrackColor::Get(*track).colorIndex());
     EXPECT_EQ(colours, (std::vector<int> { 7, 12 }));
     EXPECT_EQ(ProjectThumbnail::Get(engine).data(), (std::vector<uint8_t> { 1, 2, 3 }));
+    reopened.close();
+}
+
+TEST_F(AttachmentTest, SnapSettingsAreReadOnlyFromValuesTheyCanHold)
+{
+    auto& other = NewProject();
+    ProjectSnap& snap = ProjectSnap::Get(project);
+    EXPECT_FALSE(snap.snapEnabled());
+    EXPECT_EQ(snap.snapType(), 0u);
+    EXPECT_FALSE(snap.snapTriplets());
+
+    struct Case
+    {
+        const char* name;
+        std::string value;
+        bool enabled;
+        uint32_t type;
+    };
+    const std::vector<Case> cases {
+        { "snap_enabled", "yes", false, 0 },
+        { "snap_enabled", "1", true, 0 },
+        { "snap_enabled", "2", true, 0 },
+        { "snap_type", "12", true, 12 },
+        { "snap_type", "12a", true, 12 },
+        { "snap_type", "-1", true, 12 },
+        { "snap_type", "18", true, 12 },
+        { "snap_type", "99999999999", true, 12 },
+        { "snap_type", "17", true, 17 },
+    };
+    auto& registry = XMLMethodRegistry<MarigoldProject>::Get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        registry.CallAttributeHandler(c.name, project, XMLAttributeValueView(std::string_view(c.value)));
+        EXPECT_EQ(snap.snapEnabled(), c.enabled);
+        EXPECT_EQ(snap.snapType(), c.type);
+    }
+    EXPECT_EQ(ProjectSnap::Get(other).snapType(), 0u) << "each project keeps its own";
+}
+
+TEST_F(AttachmentTest, SnapSettingsSurviveTheProjectFile)
+{
+    const auto target = folder / "snap.mgp4";
+    auto ctx = std::make_shared<brio::modularity::Context>();
+    {
+        Mg3ProjectAccessor accessor(ctx);
+        ASSERT_TRUE(accessor.open());
+        auto& snap = ProjectSnap::Get(*static_cast<MarigoldProject*>(accessor.engineProjectPtr()));
+        snap.setSnapEnabled(true);
+        snap.setSnapType(11);
+        snap.setSnapTriplets(false);
+        ASSERT_TRUE(accessor.save(target));
+        accessor.close();
+    }
+    Mg3ProjectAccessor reopened(ctx);
+    ASSERT_TRUE(reopened.load(target, true));
+    const auto& snap = ProjectSnap::Get(*static_cast<MarigoldProject*>(reopened.engineProjectPtr()));
+    EXPECT_TRUE(snap.snapEnabled());
+    EXPECT_EQ(snap.snapType(), 11u);
+    EXPECT_FALSE(snap.snapTriplets());
     reopened.close();
 }
