@@ -71,6 +71,29 @@ TEST(Envelope, StepwiseEvaluationMatchesSingleValues)
     }
 }
 
+TEST(Envelope, BlockwiseEvaluationAtAudioRatesMatchesSingleValues)
+{
+    // As a mix reads gain values: consecutive blocks of samples at the sequence's rate
+    for (const bool exponential : { false, true })
+        for (const double rate : { 8000.0, 44100.0, 96000.0 })
+            for (const size_t block : { size_t(1), size_t(64), size_t(4096) }) {
+                auto envelope = Make(exponential, { { 0.1, 0.5 }, { 0.4, 2 }, { 0.4, 1 }, { 0.9, 0.25 } });
+                envelope.SetOffset(0.05);
+                const size_t total = static_cast<size_t>(1.2 * rate);
+                std::vector<double> values(block);
+                for (size_t start = 0; start < total; start += block) {
+                    envelope.GetValues(values.data(), static_cast<int>(block), start / rate, 1 / rate);
+                    for (size_t i = 0; i < block; ++i) {
+                        const double t = (start + i) / rate;
+                        if (std::fabs(t - 0.45) < 2 / rate)
+                            continue;
+                        ASSERT_NEAR(values[i], envelope.GetValue(t), 1e-6 * values[i])
+                            << exponential << " " << rate << " " << block << " at " << t;
+                    }
+                }
+            }
+}
+
 TEST(Envelope, SearchesPutAPointAtTheTimeOnOppositeSides)
 {
     const auto envelope = Make(false, { { 1, 1 }, { 1, 2 }, { 2, 3 } });
