@@ -34,6 +34,8 @@ packages=(
     at-spi2-core python3-pyatspi icu-devtools
     # audio devices: PortAudio and ALSA; a JACK dummy server for the device tests
     portaudio19-dev libasound2-dev jackd2 libjack-jackd2-dev
+    # sound-device hot-plug: libudev, and uevents simulated under umockdev
+    libudev-dev umockdev libumockdev-dev
 )
 
 ensure_packages() {
