@@ -129,14 +129,20 @@ int InitialLetterNavigation::matchingRow(const QString& typed) const
         start = m_sameLetterRun ? current + 1 : current;
     }
     const QString& needle = m_sameLetterRun ? typed : m_searchText;
+    const qsizetype length = needle.size();
+    // Exact comparison of the leading characters: the entries are folded already, so no case or
+    // normalisation work remains per entry.
+    auto matches = [&needle, length](const QString& entry) {
+        return entry.size() >= length && QStringView(entry.constData(), length) == needle;
+    };
     const int count = static_cast<int>(m_foldedList.size());
     for (int i = std::max(start, 0); i < count; ++i) {
-        if (m_foldedList.at(i).startsWith(needle)) {
+        if (matches(m_foldedList.at(i))) {
             return i;
         }
     }
     for (int i = 0; i < std::min(start, count); ++i) {
-        if (m_foldedList.at(i).startsWith(needle)) {
+        if (matches(m_foldedList.at(i))) {
             return i;
         }
     }
