@@ -1,10 +1,12 @@
 #include "shortcutsfixture.h"
 
+#include <QElapsedTimer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
 
 #include "framework/global/modularity/qmlioccontext.h"
+#include "framework/interactive/internal/interactive.h"
 
 #include "framework/shortcuts/view/editshortcutmodel.h"
 #include "framework/shortcuts/view/shortcutsmodel.h"
@@ -337,4 +339,36 @@ TEST_F(EditShortcutModelTest, SavingWithoutTypingOrAfterClear)
             EXPECT_EQ(requested.count(), 0) << c.origin << c.clear << c.typed;
         }
     }
+}
+
+// The question goes through the window's interactive service; a box that cannot be shown answers Cancel,
+// and a refused reassignment requests nothing while the origin already holds the new text.
+TEST_F(EditShortcutModelTest, ReassigningAskedAndRefusedRequestsNothing)
+{
+    auto interactive = std::make_shared<interactive::Interactive>(ctx);
+    brio::modularity::contextIoc(ctx)->registerService<IInteractive>("test", interactive);
+    InWindow<EditShortcutModel> window(ctx);
+    EditShortcutModel& model = *window.model;
+    const QVariantMap edited = object("Edit", "Ctrl+E", "any");
+    model.load(edited, { edited, object("Kill", "Ctrl+K", "any") });
+    QSignalSpy requested(&model, &EditShortcutModel::applyNewSequenceRequested);
+    model.inputKey(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(model.conflictWarning(), "This shortcut is already assigned to: <b>Kill</b>");
+    apptest::LogCapture log;
+    model.trySave();
+    // The failed opening names the box it was asked for.
+    for (const char* part : { "type=WARNING", "contentTitle=Reassign shortcut", "withIcon=true", "textFormat=1",
+             "text=This shortcut is already assigned to: <b>Kill</b><br><br>Are you sure you want to assign it to "
+             "<b>Edit</b> instead?" }) {
+        EXPECT_TRUE(log.contains(part)) << part;
+    }
+    EXPECT_EQ(requested.count(), 0) << "the answer comes later";
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 200) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        brio::async::threadQueuePool().drainCurrent();
+    }
+    EXPECT_EQ(requested.count(), 0);
+    EXPECT_EQ(model.originSequence(), "Ctrl+K");
 }
