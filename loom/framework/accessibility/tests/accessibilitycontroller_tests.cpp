@@ -341,3 +341,51 @@ TEST_F(RegistryTest, BadStateChangesAreRefusedWithTheirReason)
     run.navigation()->resetNavigation();
     QAccessible::setActive(false);
 }
+
+TEST_F(RegistryTest, ViewsPanelsControlsAndItemsGoInEveryOrder)
+{
+    auto& run = AccessibilityRun::instance();
+    const auto ctrl = run.controller();
+    std::vector<QByteArray> names { "item", "panel", "section", "view", "control" };
+    std::sort(names.begin(), names.end());
+    int orders = 0;
+    do {
+        auto scene = run.load("Item {\n"
+                              "  NavigationSection { id: s; objectName: 'section'; name: 'S'; order: 0 }\n"
+                              "  NavigationPanel { id: p; objectName: 'panel'; name: 'P'; section: s;\n"
+                              "    accessible.name: 'P' }\n"
+                              "  Item { objectName: 'view'\n"
+                              "    NavigationControl { objectName: 'control'; name: 'C'; panel: p; accessible: item }\n"
+                              "    AccessibleItem { id: item; objectName: 'item'; role: LMAccessible.Button;\n"
+                              "      name: 'C'; visualItem: parent } } }");
+        ASSERT_TRUE(scene);
+        QAccessible::setActive(true);
+        ASSERT_TRUE(run.navigation()->requestActivateByName("S", "P", "C"));
+        ASSERT_NE(ctrl->lastFocused(), nullptr);
+        std::vector<QPointer<QObject>> objects;
+        for (const QByteArray& name : names) {
+            objects.emplace_back(scene->findChild<QObject*>(name));
+        }
+        for (QPointer<QObject>& object : objects) {
+            delete object.data();
+            // Whatever is left must still answer.
+            QAccessibleInterface* window = QAccessible::queryAccessibleInterface(run.window.get());
+            for (int i = 0; window && i < window->childCount(); ++i) {
+                if (QAccessibleInterface* child = window->child(i)) {
+                    child->text(QAccessible::Name);
+                    child->state();
+                    child->childCount();
+                }
+            }
+            if (const IAccessible* focused = ctrl->lastFocused()) {
+                focused->accessibleName();
+            }
+        }
+        EXPECT_EQ(ctrl->lastFocused(), nullptr);
+        scene.reset();
+        run.navigation()->resetNavigation();
+        ++orders;
+    } while (std::next_permutation(names.begin(), names.end()));
+    EXPECT_EQ(orders, 120);
+    QAccessible::setActive(false);
+}
