@@ -1,0 +1,317 @@
+#include "sortfilterproxymodel.h"
+
+#include <QTimer>
+
+namespace loom::uicomponents {
+namespace {
+// Code-point order of two UTF-16 texts, which is the byte order of their UTF-8 forms, without converting.
+int compareCodePoints(const QString& left, const QString& right)
+{
+    const qsizetype n = std::min(left.size(), right.size());
+    const QChar* a = left.constData();
+    const QChar* b = right.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y) {
+            continue;
+        }
+        // Surrogates stand for code points above every other unit.
+        if (x >= 0xD800 && y >= 0xD800) {
+            x = static_cast<char16_t>(x >= 0xE000 ? x - 0x800 : x + 0x2000);
+            y = static_cast<char16_t>(y >= 0xE000 ? y - 0x800 : y + 0x2000);
+        }
+        return x < y ? -1 : 1;
+    }
+    return left.size() == right.size() ? 0 : (left.size() < right.size() ? -1 : 1);
+}
+} // namespace
+
+FilterValue::FilterValue(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void FilterValue::setRoleName(const QString& name)
+{
+    if (m_roleName == name) {
+        return;
+    }
+    m_roleName = name;
+    emit dataChanged();
+}
+
+void FilterValue::setRoleValue(const QVariant& value)
+{
+    if (m_roleValue == value) {
+        return;
+    }
+    m_roleValue = value;
+    emit dataChanged();
+}
+
+void FilterValue::setCompareType(CompareType::Type type)
+{
+    if (m_compareType == type) {
+        return;
+    }
+    m_compareType = type;
+    emit dataChanged();
+}
+
+void FilterValue::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled) {
+        return;
+    }
+    m_enabled = enabled;
+    emit dataChanged();
+}
+
+void FilterValue::setAsync(bool async)
+{
+    if (m_async == async) {
+        return;
+    }
+    m_async = async;
+    emit dataChanged();
+}
+
+SorterValue::SorterValue(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void SorterValue::setRoleName(const QString& name)
+{
+    if (m_roleName == name) {
+        return;
+    }
+    m_roleName = name;
+    emit dataChanged();
+}
+
+void SorterValue::setSortOrder(Qt::SortOrder order)
+{
+    if (m_sortOrder == order) {
+        return;
+    }
+    m_sortOrder = order;
+    emit dataChanged();
+}
+
+void SorterValue::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled) {
+        return;
+    }
+    m_enabled = enabled;
+    if (!enabled) {
+        m_sortOrder = Qt::AscendingOrder;
+    }
+    emit dataChanged();
+}
+
+SortFilterProxyModel::SortFilterProxyModel(QObject* parent)
+    : RowsFilterProxy(parent)
+{
+    connect(m_filters.notifier(), &QmlListPropertyNotifier::appended, this, &SortFilterProxyModel::onFilterAppended);
+    // QML reassigning the list clears it first: the map must not go on naming the filters that left it.
+    connect(m_filters.notifier(), &QmlListPropertyNotifier::cleared, this, &SortFilterProxyModel::rebuildRoleFilterMap);
+    connect(m_sorters.notifier(), &QmlListPropertyNotifier::appended, this, &SortFilterProxyModel::onSorterAppended);
+    connect(this, &SortFilterProxyModel::sourceModelRoleNamesChanged, this, [this]() {
+        m_sortRoleKnown = false;
+        invalidate();
+        rebuildRoleFilterMap();
+        // Sorters declared in QML are appended before the source is bound: they sort once it comes.
+        if (SorterValue* sorter = firstEnabledSorter(); sorter && sourceModel()) {
+            sort(0, sorter->sortOrder());
+        }
+    });
+    connect(this, &QAbstractItemModel::rowsInserted, this, &SortFilterProxyModel::rowCountChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &SortFilterProxyModel::rowCountChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &SortFilterProxyModel::rowCountChanged);
+}
+
+void SortFilterProxyModel::setAlwaysIncludeIndices(const QList<int>& indices)
+{
+    if (m_alwaysIncludeIndices == indices) {
+        return;
+    }
+    changeRowsFilter([&]() { m_alwaysIncludeIndices = indices; });
+    emit alwaysIncludeIndicesChanged();
+}
+
+void SortFilterProxyModel::setAlwaysExcludeIndices(const QList<int>& indices)
+{
+    if (m_alwaysExcludeIndices == indices) {
+        return;
+    }
+    changeRowsFilter([&]() { m_alwaysExcludeIndices = indices; });
+    emit alwaysExcludeIndicesChanged();
+}
+
+QHash<int, QByteArray> SortFilterProxyModel::roleNames() const
+{
+    return sourceModel() ? sourceModel()->roleNames() : QHash<int, QByteArray>();
+}
+
+void SortFilterProxyModel::setSourceModel(QAbstractItemModel* model)
+{
+    if (m_forwardingConnection) {
+        disconnect(m_forwardingConnection);
+    }
+    QSortFilterProxyModel::setSourceModel(model);
+    emit sourceModelRoleNamesChanged();
+    if (auto inner = qobject_cast<SortFilterProxyModel*>(model)) {
+        m_forwardingConnection = connect(inner, &SortFilterProxyModel::sourceModelRoleNamesChanged, this,
+            &SortFilterProxyModel::sourceModelRoleNamesChanged);
+    }
+}
+
+void SortFilterProxyModel::refresh()
+{
+    // Re-setting the base's own (unused) settings is what makes it filter and sort again.
+    setFilterFixedString(filterRegularExpression().pattern());
+    setSortCaseSensitivity(sortCaseSensitivity());
+    invalidate();
+}
+
+void SortFilterProxyModel::rebuildRoleFilterMap()
+{
+    changeRowsFilter([this]() {
+        m_roleFilterMap.clear();
+        if (!sourceModel()) {
+            return;
+        }
+        QHash<QString, FilterValue*> byName;
+        for (FilterValue* filter : m_filters.list()) {
+            if (filter) {
+                byName.insert(filter->roleName(), filter);
+            }
+        }
+        const QHash<int, QByteArray> roles = sourceModel()->roleNames();
+        for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
+            if (FilterValue* filter = byName.value(QString::fromUtf8(it.value()))) {
+                m_roleFilterMap.insert(it.key(), filter);
+            }
+        }
+    });
+}
+
+void SortFilterProxyModel::rebuildWhenAsked(const FilterValue* filter)
+{
+    if (filter->async()) {
+        QTimer::singleShot(0, this, &SortFilterProxyModel::rebuildRoleFilterMap);
+    } else {
+        rebuildRoleFilterMap();
+    }
+}
+
+void SortFilterProxyModel::onFilterAppended(int index)
+{
+    FilterValue* filter = m_filters.list().value(index);
+    if (!filter) {
+        return;
+    }
+    if (filter->enabled()) {
+        rebuildWhenAsked(filter);
+    }
+    connect(filter, &FilterValue::dataChanged, this, [this, filter]() { rebuildWhenAsked(filter); });
+}
+
+void SortFilterProxyModel::onSorterAppended(int index)
+{
+    resort();
+    if (SorterValue* sorter = m_sorters.list().value(index)) {
+        connect(sorter, &SorterValue::dataChanged, this, &SortFilterProxyModel::resort);
+    }
+}
+
+void SortFilterProxyModel::resort()
+{
+    SorterValue* sorter = firstEnabledSorter();
+    m_sortRoleKnown = false;
+    invalidate();
+    if (sorter && sourceModel()) {
+        sort(0, sorter->sortOrder());
+    }
+}
+
+SorterValue* SortFilterProxyModel::firstEnabledSorter() const
+{
+    for (SorterValue* sorter : m_sorters.list()) {
+        if (sorter && sorter->enabled()) {
+            return sorter;
+        }
+    }
+    return nullptr;
+}
+
+int SortFilterProxyModel::roleIdForName(const QString& name) const
+{
+    const QHash<int, QByteArray> roles = sourceModel()->roleNames();
+    for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
+        if (QString::fromUtf8(it.value()) == name) {
+            return it.key();
+        }
+    }
+    return -1;
+}
+
+bool SortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (m_alwaysIncludeIndices.contains(sourceRow)) {
+        return true;
+    }
+    if (m_alwaysExcludeIndices.contains(sourceRow)) {
+        return false;
+    }
+    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+    for (auto it = m_roleFilterMap.cbegin(); it != m_roleFilterMap.cend(); ++it) {
+        const FilterValue* filter = it.value();
+        if (!filter || !filter->enabled()) {
+            continue;
+        }
+        const QVariant value = sourceModel()->data(index, it.key());
+        switch (filter->compareType()) {
+        case CompareType::Equal:
+            if (value != filter->roleValue()) {
+                return false;
+            }
+            break;
+        case CompareType::NotEqual:
+            if (value == filter->roleValue()) {
+                return false;
+            }
+            break;
+        case CompareType::Contains:
+            if (!value.toString().contains(filter->roleValue().toString(), Qt::CaseInsensitive)) {
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+bool SortFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const SorterValue* sorter = firstEnabledSorter();
+    if (!sorter) {
+        return false;
+    }
+    if (!m_sortRoleKnown || m_sortRoleName != sorter->roleName()) {
+        m_sortRoleName = sorter->roleName();
+        m_sortRole = roleIdForName(m_sortRoleName);
+        m_sortRoleKnown = true;
+    }
+    const QVariant a = sourceModel()->data(left, m_sortRole);
+    const QVariant b = sourceModel()->data(right, m_sortRole);
+    // Texts are the common case: compare them in place, in their UTF-8 byte order.
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+        return compareCodePoints(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData())) < 0;
+    }
+    return compareValues(Val::fromQVariant(a), Val::fromQVariant(b)) < 0;
+}
+} // namespace loom::uicomponents
