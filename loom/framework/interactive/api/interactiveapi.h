@@ -54,7 +54,8 @@ public:
     Q_INVOKABLE void error(const QString& contentTitle, const QString& text);
     // Buttons by their ButtonCode names; a name that is none gives an empty button. Answers the name
     // of the pressed button, or "" when it has none.
-    Q_INVOKABLE QString question(const QString& contentTitle, const QString& text, const QJSValue& buttons = QJSValue());
+    Q_INVOKABLE QString question(
+        const QString& contentTitle, const QString& text, const QJSValue& buttons = QJSValue());
     // Scripts may hand only web and mail addresses to the desktop (http, https, mailto).
     Q_INVOKABLE void openUrl(const QString& url);
 

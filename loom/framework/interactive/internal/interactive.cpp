@@ -377,7 +377,9 @@ RetVal<QString> Interactive::openWidgetDialog(const Uri& uri, const QVariantMap&
             return;
         }
         QPointer<QDialog> guard(dialog);
-        Async::call(this, [this, id, guard]() {
+        // On the next turn of the event loop, not the next drain of the main thread's queue (up to a
+        // millisecond later): the dialog is on the screen by then. Dropped with the service.
+        QMetaObject::invokeMethod(this, [this, id, guard]() {
             if (!guard) {
                 return;
             }
@@ -386,7 +388,7 @@ RetVal<QString> Interactive::openWidgetDialog(const Uri& uri, const QVariantMap&
                 QJSEngine::setObjectOwnership(handle, QJSEngine::CppOwnership);
             }
             onOpen(QVariant(static_cast<int>(ContainerType::QWidgetDialog)), QVariant(id), guard->window());
-        });
+        }, Qt::QueuedConnection);
     });
     adapter->onHide([this, id, dialog]() {
         if (!isObjectOpened(QVariant(id)).val) {

@@ -42,12 +42,13 @@ TEST_F(InteractiveFixture, ExtensionDialogsOpenInTheViewer)
         { "extension://echo/form?modal=false", false },
     };
     for (const Case& c : cases) {
-        const UriQuery query{ std::string(c.query) };
+        const UriQuery query { std::string(c.query) };
         std::vector<Uri> stackWhileOpen;
-        whenReady([&] { return service->stack().size() == 1; }, [&] {
-            stackWhileOpen = service->stack();
-            provider->finish(provider->lastDialog(), { { "errcode", 0 }, { "value", "done" } });
-        });
+        whenReady([&] { return service->stack().size() == 1; },
+            [&] {
+                stackWhileOpen = service->stack();
+                provider->finish(provider->lastDialog(), { { "errcode", 0 }, { "value", "done" } });
+            });
         const RetVal<Val> result = service->openSync(query);
         EXPECT_TRUE(result.ret.success()) << result.ret.formatted();
         EXPECT_EQ(result.val.toString(), "done");

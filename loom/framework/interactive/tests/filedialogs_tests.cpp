@@ -46,7 +46,8 @@ TEST_F(InteractiveFixture, OpeningFileFiltersMatchEitherCaseOnlyWhenAsked)
     // Saving never rewrites filters; the overwrite question is the caller's choice.
     for (const bool confirm : { true, false }) {
         answerNext(chosen("/tmp/out.wav"));
-        EXPECT_EQ(service->selectSavingFileSync("Save", "/tmp/draft.wav", filters, confirm), io::path_t("/tmp/out.wav"));
+        EXPECT_EQ(
+            service->selectSavingFileSync("Save", "/tmp/draft.wav", filters, confirm), io::path_t("/tmp/out.wav"));
         p = provider->lastParams;
         EXPECT_EQ(p.value("nameFilters").toStringList(), asGiven);
         EXPECT_EQ(p.value("fileMode").toInt(), 2);

@@ -149,10 +149,11 @@ TEST_F(ScriptApiFixture, MessagesWaitAndShowTheIconForWarningsAndErrors)
     for (const Case& c : cases) {
         bool shown = false;
         const size_t before = service->stack().size();
-        whenReady([&] { return service->stack().size() > before; }, [&] {
-            shown = true;
-            provider->finish(provider->lastDialog(), pressed(1));
-        });
+        whenReady([&] { return service->stack().size() > before; },
+            [&] {
+                shown = true;
+                provider->finish(provider->lastDialog(), pressed(1));
+            });
         EXPECT_TRUE(run(c.call).isUndefined());
         EXPECT_TRUE(shown) << c.call;
         const QVariantMap& p = provider->lastParams;
@@ -182,8 +183,8 @@ TEST_F(ScriptApiFixture, OpenUrlHandsOnlyWebAndMailAddressesToTheDesktop)
     for (const char* scheme : schemes) {
         QDesktopServices::unsetUrlHandler(scheme);
     }
-    EXPECT_EQ(catcher.urls, QStringList({ "https://www.marigold-audio.org/help", "http://example.org/a b",
-                                "mailto:help@example.org" }));
+    EXPECT_EQ(catcher.urls,
+        QStringList({ "https://www.marigold-audio.org/help", "http://example.org/a b", "mailto:help@example.org" }));
     EXPECT_TRUE(log.contains("refused: file:///etc/passwd"));
     EXPECT_TRUE(log.contains("refused: marigold://project/new"));
     EXPECT_TRUE(log.contains("WARN"));

@@ -23,7 +23,8 @@ namespace {
 TestDialog* dialogTitled(const QString& title)
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<TestDialog*>(widget); dialog && dialog->isVisible() && dialog->title() == title) {
+        if (auto* dialog = qobject_cast<TestDialog*>(widget);
+            dialog && dialog->isVisible() && dialog->title() == title) {
             return dialog;
         }
     }
@@ -33,8 +34,8 @@ TestDialog* dialogTitled(const QString& title)
 // A left click at a point of the screen, through the X server's test extension.
 bool clickAt(const QPoint& global)
 {
-    return QProcess::execute("xdotool", { "mousemove", QString::number(global.x()), QString::number(global.y()),
-                                            "click", "1" })
+    return QProcess::execute(
+               "xdotool", { "mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1" })
         == 0;
 }
 
@@ -66,8 +67,8 @@ TEST(InteractiveOnX11, ClickingIntoADialogWindowBringsItsEntryToTheTop)
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     QTimer queue;
     const auto mainThread = std::this_thread::get_id();
-    QObject::connect(&queue, &QTimer::timeout,
-        [mainThread]() { brio::async::threadQueuePool().processMessages(mainThread); });
+    QObject::connect(
+        &queue, &QTimer::timeout, [mainThread]() { brio::async::threadQueuePool().processMessages(mainThread); });
     queue.start(1);
     settle(500);
     ASSERT_EQ(wm.state(), QProcess::Running);
@@ -96,14 +97,16 @@ TEST(InteractiveOnX11, ClickingIntoADialogWindowBringsItsEntryToTheTop)
             ASSERT_TRUE(dialogs[titles[i]]) << titles[i].toStdString();
             dialogs[titles[i]]->move(30 + 420 * i, 60);
         }
-        ASSERT_TRUE(waitFor([&] {
-            for (const auto& [title, dialog] : dialogs) {
-                if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed()) {
-                    return false;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                for (const auto& [title, dialog] : dialogs) {
+                    if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed()) {
+                        return false;
+                    }
                 }
-            }
-            return true;
-        }, 20000));
+                return true;
+            },
+            20000));
         settle(800);
         ASSERT_EQ(service->topWindow(), dialogs["Gamma"]->windowHandle());
 
