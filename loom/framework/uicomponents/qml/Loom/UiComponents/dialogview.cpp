@@ -107,7 +107,12 @@ void DialogView::updateGeometry()
             anchor = mainWindowWindow->geometry();
         }
     }
-    const QMargins frame = view() ? view()->frameMargins() : QMargins();
+    QMargins frame = view() ? view()->frameMargins() : QMargins();
+    // The window manager tells a window its frame only while it is shown; until then the main window's frame
+    // stands in, as the same manager decorates both. Otherwise the frame would push a dialog off the screen.
+    if (frame.isNull() && anchor.isValid()) {
+        frame = main->qWindow()->frameMargins();
+    }
     const QRect content = centredDialogContent(screen, anchor, frame, viewGeometry().size());
 
     m_globalPos = content.topLeft();
