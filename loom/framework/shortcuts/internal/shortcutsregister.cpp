@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <string_view>
+#include <unordered_map>
 
 #include <QList>
 
@@ -382,7 +384,7 @@ void ShortcutsRegister::makeUnique(ShortcutList& list)
     ShortcutList all;
     all.swap(list);
     // Index by action so that a large table is made unique in one pass.
-    std::map<std::string, Shortcut*> byAction;
+    std::unordered_map<std::string_view, Shortcut*> byAction;
     for (Shortcut& sc : all) {
         const auto it = byAction.find(sc.action);
         if (it == byAction.end()) {
