@@ -11,6 +11,8 @@
 #include "framework/ui/iuiactionsregister.h"
 #include "framework/ui/qml/Loom/Ui/accessibleitem.h"
 #include "framework/ui/qml/Loom/Ui/navigationcontrol.h"
+#include "framework/ui/internal/mainwindow.h"
+#include "framework/ui/view/mainwindowbridge.h"
 
 #include "accessibilityrun.h"
 
@@ -388,4 +390,36 @@ TEST_F(RegistryTest, ViewsPanelsControlsAndItemsGoInEveryOrder)
     } while (std::next_permutation(names.begin(), names.end()));
     EXPECT_EQ(orders, 120);
     QAccessible::setActive(false);
+}
+
+TEST_F(RegistryTest, AContextsWindowIsPublishedOnceItsFirstElementRegistersAndWithdrawnAtItsEnd)
+{
+    const auto root = brio::modularity::globalIoc()->resolve<IAccessibleAppRootObject>("test");
+    const int windowsBefore = root->windowCount();
+    QQuickWindow window;
+    window.setTitle("Second window");
+    ui::MainWindowBridge bridge;
+    bridge.setWindow(&window);
+    auto mainWindow = std::make_shared<ui::MainWindow>();
+    brio::modularity::contextIoc(ctx)->registerService<ui::IMainWindow>("test", mainWindow);
+    mainWindow->init(&bridge);
+
+    controller->setEnabled(true);
+    auto item = make("Only");
+    controller->reg(item.get());
+    EXPECT_EQ(root->windowCount(), windowsBefore) << "the window waits for the queued registration";
+    AccessibilityRun::drain();
+    ASSERT_EQ(root->windowCount(), windowsBefore + 1);
+    EXPECT_EQ(root->accessibleObjectForWindow(&window), controller->findItem(controller.get()).object);
+    QAccessibleInterface* windowIface = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_TRUE(windowIface);
+    EXPECT_EQ(windowIface->text(QAccessible::Name), "Second window");
+    ASSERT_EQ(windowIface->childCount(), 1);
+    EXPECT_EQ(windowIface->child(0)->text(QAccessible::Name), "Only");
+    EXPECT_EQ(controller->accessibleRect(), window.geometry());
+
+    controller->deinit();
+    EXPECT_EQ(root->windowCount(), windowsBefore);
+    EXPECT_FALSE(controller->contains(controller.get()));
+    mainWindow->deinit();
 }
