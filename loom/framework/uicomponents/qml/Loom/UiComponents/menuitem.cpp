@@ -20,13 +20,18 @@ QString MenuItem::code() const
     return QString::fromStdString(m_action.code);
 }
 
-QString MenuItem::shortcutsText() const
+QString loom::uicomponents::shortcutsNativeText(const std::vector<std::string>& shortcuts)
 {
     QList<QKeySequence> sequences;
-    for (const std::string& s : m_shortcuts) {
+    for (const std::string& s : shortcuts) {
         sequences << QKeySequence::fromString(QString::fromStdString(s), QKeySequence::NativeText);
     }
     return QKeySequence::listToString(sequences, QKeySequence::NativeText);
+}
+
+QString MenuItem::shortcutsText() const
+{
+    return shortcutsNativeText(m_shortcuts);
 }
 
 QString MenuItem::portableShortcuts() const

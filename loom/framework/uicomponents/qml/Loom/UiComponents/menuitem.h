@@ -20,6 +20,9 @@ using MenuItemList = QList<MenuItem*>;
 // Numbered as the menu roles of QAction.
 using MenuItemRole = int;
 
+// Portable key sequences as the platform writes them, joined as Qt joins a list of sequences.
+QString shortcutsNativeText(const std::vector<std::string>& shortcuts);
+
 // One entry of a menu tree. It dispatches nothing itself; the owning model does. An item with an empty
 // id is not valid: lookups hand such items out as "not found". Main thread only.
 class MenuItem : public QObject, public brio::async::Asyncable
