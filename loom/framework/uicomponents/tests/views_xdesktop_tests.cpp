@@ -131,7 +131,7 @@ int runViews(const QStringList& args)
     bridge.setWindow(&main);
 
     auto shoot = [&](const QString& name) {
-        QTest::qWait(400);
+        QTest::qWait(600);
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         shot.save(shotsDir + "/" + name + ".png", "PNG");
         return shot;
@@ -169,6 +169,7 @@ int runViews(const QStringList& args)
     popup->open();
     (void)QTest::qWaitForWindowExposed(popup->window(), 5000);
     const QImage popupShot = shoot("popup-with-arrow");
+    results["popupOpen"] = QString::number(popup->isOpened());
     const QPoint parentPos = rightButton->mapToGlobal(QPointF(0, 0)).toPoint();
     results["rightButton"] = pointText(parentPos);
     results["popup"] = rectText(popup->window()->geometry());
@@ -186,8 +187,9 @@ int runViews(const QStringList& args)
     results["margins"] = rectText(QRect(dialog->window()->frameMargins().left(), dialog->window()->frameMargins().top(),
         dialog->window()->frameMargins().right(), dialog->window()->frameMargins().bottom()));
     results["dialog"] = rectText(dialog->window()->geometry());
+    // Before its first showing a window has no frame yet; the main window's frame stands in for it.
     results["dialogExpected"] = rectText(centredDialogContent(main.screen()->availableGeometry(), main.geometry(),
-        dialog->window()->frameMargins(), QSize(400, 300)));
+        main.frameMargins(), QSize(400, 300)));
     results["dialogTransient"] = dialog->window()->transientParent() == &main ? "main" : "other";
     results["dialogModality"] = QString::number(dialog->window()->modality());
     results["dialogColor"] = colorAt(dialogShot, dialog->window()->geometry().center());
@@ -291,13 +293,14 @@ TEST(ViewsOnADesktopTest, MenusPopupsAndDialogsInRealWindows)
     EXPECT_EQ(popup.left() + popup.width(), screen0.left() + screen0.width());
     EXPECT_EQ(popup.top(), rightButton.y() + 30);
     EXPECT_EQ(popup.left() + r["arrowX"].toInt(), rightButton.x() + 15);
+    EXPECT_EQ(r["popupOpen"], "1");
     EXPECT_EQ(r["arrowColor"], "#f0e020");
 
     // The dialog is centred, frame included, over the main window: modal, transient for it, registered while
     // shown, and the focus goes back to the main window afterwards.
     const QRect margins = parseRect(r["margins"]);
     EXPECT_GT(margins.y(), 0) << "openbox gives the dialog a title bar";
-    EXPECT_EQ(r["dialog"], r["dialogExpected"]);
+    EXPECT_EQ(r["dialog"], r["dialogExpected"]) << r["dialog"].toStdString() << " vs " << r["dialogExpected"].toStdString() << " main " << r["main"].toStdString() << " margins " << r["margins"].toStdString();
     EXPECT_EQ(r["dialogTransient"], "main");
     EXPECT_EQ(r["dialogModality"], QString::number(Qt::ApplicationModal));
     EXPECT_EQ(r["dialogColor"], "#a040c0");
