@@ -19,6 +19,29 @@ int64_t toNanoseconds(std::chrono::steady_clock::time_point time)
     return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
 }
 
+// Four running sums and maxima, so that the samples do not wait on one another.
+void reduce(const float* data, int32_t count, uint64_t step, float& peak, float& sumOfSquares)
+{
+    float p[4] = {};
+    float s[4] = {};
+    int32_t i = 0;
+    const float* sample = data;
+    for (; i + 4 <= count; i += 4, sample += 4 * step) {
+        for (int k = 0; k < 4; ++k) {
+            const float v = sample[k * step];
+            p[k] = std::max(p[k], std::fabs(v));
+            s[k] += v * v;
+        }
+    }
+    for (; i < count; ++i, sample += step) {
+        const float v = *sample;
+        p[0] = std::max(p[0], std::fabs(v));
+        s[0] += v * v;
+    }
+    peak = std::max(std::max(p[0], p[1]), std::max(p[2], p[3]));
+    sumOfSquares = (s[0] + s[1]) + (s[2] + s[3]);
+}
+
 MeterValue meterValue(float db)
 {
     return { std::pow(10.f, db / 20.f), db };
@@ -89,12 +112,8 @@ void AudioMeter::push(uint8_t audioChannel, const InterleavedSampleData& block, 
 
     float peak = 0.f;
     float sumOfSquares = 0.f;
-    const float* sample = block.data;
-    const uint64_t step = block.step;
-    for (int32_t i = 0; sample && i < count; ++i, sample += step) {
-        const float v = *sample;
-        peak = std::max(peak, std::fabs(v));
-        sumOfSquares += v * v;
+    if (block.data) {
+        reduce(block.data, count, block.step, peak, sumOfSquares);
     }
     const float rms = std::sqrt(sumOfSquares / static_cast<float>(count));
 
