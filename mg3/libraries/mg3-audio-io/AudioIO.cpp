@@ -36,6 +36,9 @@ constexpr PaHostApiTypeId jackHost = paJACK;
 
 std::atomic<int> nextStreamToken { 0 };
 
+// Longer than any device buffer: a device silent for this long has gone.
+constexpr int64_t deadDeviceMillis = 2000;
+
 int CallbackOfStream(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo* timeInfo,
     PaStreamCallbackFlags statusFlags, void*)
 {
@@ -335,6 +338,7 @@ int AudioIO::StartStream(const TransportSequences& sequences, double t0, double 
         mStreamToken.store(++nextStreamToken);
         StartExchangeLoop();
         mStopFadeOut.store(false);
+        mLastCallbackMillis.store(SteadyMillis());
         const PaError error = PortAudio().StartStream(mPortStreamV19);
         if (error != paNoError) {
             WaitThreadRunning();
@@ -374,7 +378,25 @@ void AudioIO::CloseDeviceStream(bool abort)
     if (!mPortStreamV19)
         return;
     auto& pa = PortAudio();
-    if (abort || pa.IsStreamStopped(mPortStreamV19) == 0)
+    const bool running = pa.IsStreamStopped(mPortStreamV19) == 0;
+    // On JACK, a running stream whose server went away cannot be stopped: the host waits for a
+    // callback for ever. Such a stream is left open, and the stop goes on. A live server calls
+    // back within one of its buffers.
+    bool silent = false;
+    if (running && mUsingJack) {
+        const int64_t seen = mLastCallbackMillis.load();
+        const int64_t since = SteadyMillis();
+        while (mLastCallbackMillis.load() == seen && !silent) {
+            Sleep(2);
+            silent = SteadyMillis() - since > deadDeviceMillis;
+        }
+    }
+    if (silent) {
+        wxLogDebug(wxT("AudioIO: the device stopped calling back; its stream is left open"));
+        mPortStreamV19 = nullptr;
+        return;
+    }
+    if (abort || running)
         pa.AbortStream(mPortStreamV19);
     pa.CloseStream(mPortStreamV19);
     mPortStreamV19 = nullptr;
@@ -678,6 +700,7 @@ bool AudioIO::StartPortAudioStream(
     // any period a host picks by itself, and larger buffers are handled in parts.
     ReserveCallbackScratch(std::max<size_t>(8192, static_cast<size_t>(std::ceil(latency / 1000.0 * mRate))));
 
+    mLastCallbackMillis.store(SteadyMillis());
     const int attempts = DeviceManager::Instance()->GetTimeSinceRescan() < 10.0f ? 5 : 1;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         mLastPaError = pa.OpenStream(&mPortStreamV19, captureChannels > 0 ? &input : nullptr,

@@ -23,6 +23,9 @@ class Mixer;
 class Resample;
 class RingBuffer;
 
+//! Milliseconds of the steady clock; safe on the device callback's thread
+int64_t SteadyMillis();
+
 //! Frames played or recorded by one device buffer, with the time they are heard or were taken
 struct FramesEvent
 {
@@ -84,6 +87,9 @@ public:
     uint64_t LostSamples() const { return mLostSamples.load(std::memory_order_acquire); }
     //! Main thread, after the stream stopped or between callbacks in a test
     const std::vector<DropoutInterval>& LostCaptureIntervals() const { return mLostCaptureIntervals; }
+    //! Main thread, between streams: about one captured buffer in a hundred is dropped, as a
+    //! device that loses input would, so that the recovery of a recording can be seen
+    void SimulateRecordingErrors(bool simulate) { mSimulateRecordingErrors = simulate; }
 
 protected:
     //! The audio thread's loop, until finish is set
@@ -207,6 +213,8 @@ protected:
     float mOldPlaybackGain {};
     size_t mMaxFramesOutput {};
     std::atomic<int64_t> mLastOutputMillis { 0 };
+    //! Steady-clock milliseconds of the latest callback, or of the stream's opening
+    std::atomic<int64_t> mLastCallbackMillis { 0 };
     std::vector<DropoutInterval> mLostCaptureIntervals;
     //! Dropouts beyond the reserved list; counted instead of stored
     std::atomic<uint64_t> mUnrecordedDropouts { 0 };

@@ -29,6 +29,12 @@ int64_t NowMillis()
 }
 } // namespace
 
+int64_t SteadyMillis()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 AudioIoCallback::AudioIoCallback()
     : mFramesEvents(framesEventCapacity)
 {
@@ -51,6 +57,7 @@ void AudioIoCallback::ReserveCallbackScratch(size_t frames)
 int AudioIoCallback::ProcessCallback(const void* input, float* output, unsigned long frames,
     const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags)
 {
+    mLastCallbackMillis.store(SteadyMillis(), std::memory_order_relaxed);
     mHasSoloTracks = CountSoloing() > 0 ? 1 : 0;
     mCallbackReturn = paContinueCode;
     const bool paused = mPaused.load(std::memory_order_acquire);

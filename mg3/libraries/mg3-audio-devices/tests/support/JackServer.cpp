@@ -124,6 +124,12 @@ void JackServer::Kill()
     mReady = false;
 }
 
+void JackServer::Shutdown()
+{
+    Stop();
+    RemoveShmFiles();
+}
+
 void JackServer::RemoveShmFiles() const
 {
     DIR* folder = ::opendir("/dev/shm");

@@ -36,6 +36,10 @@ public:
     //! Ends the server at once, as a crash would (SIGKILL), and waits for it. PortAudio's JACK host
     //! asserts when it is terminated after its server died: end PortAudio by ending the process.
     void Kill();
+    //! Ends the server at once the way a stopped server ends (SIGTERM, SIGKILL after 5 s) and
+    //! removes its files: unlike Kill, this leaves no slot taken in JACK's shared server registry,
+    //! which holds only a few servers
+    void Shutdown();
 
 private:
     void Stop();
