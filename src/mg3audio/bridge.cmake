@@ -4,9 +4,10 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(UDEV REQUIRED IMPORTED_TARGET libudev)
 target_sources(mg_mg3audio PRIVATE
     isystemaudiodeviceslistener.h
+    internal/mg3audioiolistener.cpp internal/mg3audioiolistener.h
     mg3audiometer.cpp mg3audiometer.h
     internal/linuxsystemaudiodeviceslistener.cpp internal/linuxsystemaudiodeviceslistener.h)
-target_link_libraries(mg_mg3audio PUBLIC mg_audio mg3-audio-devices brio_async brio_logger Qt6::Core
+target_link_libraries(mg_mg3audio PUBLIC mg_audio mg3-audio-devices mg3-audio-io brio_async brio_logger Qt6::Core
     PRIVATE PkgConfig::UDEV)
 
 if(MG_BUILD_TESTS)
