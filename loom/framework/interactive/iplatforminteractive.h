@@ -4,6 +4,7 @@
 
 #include <QUrl>
 
+#include "brio/async/promise.h"
 #include "brio/modularity/imoduleinterface.h"
 
 #include "framework/global/io/path.h"
@@ -30,8 +31,8 @@ public:
     // Other applications cannot be looked up or started on this platform: these always fail.
     virtual Ret isAppExists(const std::string& /*appIdentifier*/) const { return make_ret(Ret::Code::UnknownError); }
     virtual Ret canOpenApp(const UriQuery& /*uri*/) const { return make_ret(Ret::Code::UnknownError); }
-    // The outcome arrives later, if at all; callers do not wait for it.
-    virtual void openApp(const UriQuery& uri) = 0;
+    // The outcome arrives later; on this platform always as a rejection with code 5.
+    virtual brio::async::Promise<Ret> openApp(const UriQuery& uri) const = 0;
 
     // Opens the folder that holds the file in the file manager; the file itself is not selected.
     virtual Ret revealInFileBrowser(const io::path_t& filePath)

@@ -22,8 +22,13 @@ Ret PlatformInteractive::canOpenApp(const UriQuery&) const
     return make_ret(Ret::Code::UnknownError);
 }
 
-void PlatformInteractive::openApp(const UriQuery&)
+brio::async::Promise<Ret> PlatformInteractive::openApp(const UriQuery&) const
 {
-    LOGD() << "Not implemented!!";
+    // Posted, so that a caller subscribing right after this call still hears the rejection.
+    return brio::async::Promise<Ret>(
+        [](brio::async::Promise<Ret>::Resolve, brio::async::Promise<Ret>::Reject reject) {
+            return reject(5, std::string());
+        },
+        brio::async::PromiseType::Posted);
 }
 } // namespace loom::interactive

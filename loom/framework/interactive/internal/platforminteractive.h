@@ -13,6 +13,6 @@ public:
     // Other applications are not available on this platform.
     Ret isAppExists(const std::string& appIdentifier) const override;
     Ret canOpenApp(const UriQuery& uri) const override;
-    void openApp(const UriQuery& uri) override;
+    brio::async::Promise<Ret> openApp(const UriQuery& uri) const override;
 };
 } // namespace loom::interactive

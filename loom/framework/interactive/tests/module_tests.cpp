@@ -102,6 +102,20 @@ TEST(PlatformInteractiveTest, RevealOpensTheFolderAndAppsAreUnavailable)
         EXPECT_EQ(desktop.isAppExists(app).code(), 1);
         EXPECT_EQ(desktop.canOpenApp(UriQuery(std::string(app))).code(), 1);
     }
+
+    // Subscribing after the call still hears the rejection; nothing ever resolves.
+    brio::async::Asyncable receiver;
+    int rejectedWith = -1;
+    bool resolved = false;
+    auto promise = desktop.openApp(UriQuery(std::string("marigold://app")));
+    promise.onResolve(&receiver, [&](const Ret&) { resolved = true; });
+    promise.onReject(&receiver, [&](int code, const std::string& text) {
+        rejectedWith = code;
+        EXPECT_TRUE(text.empty());
+    });
+    EXPECT_TRUE(waitFor([&]() { return rejectedWith != -1; }));
+    EXPECT_EQ(rejectedWith, 5);
+    EXPECT_FALSE(resolved);
 }
 
 #include "module_tests.moc"

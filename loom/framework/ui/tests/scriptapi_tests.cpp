@@ -27,10 +27,18 @@ public:
         opened.push_back(url.toString());
         return url.host() == "unreachable.invalid" ? make_ret(Ret::Code::UnknownError) : make_ok();
     }
-    void openApp(const UriQuery&) override { ++apps; }
+    brio::async::Promise<Ret> openApp(const UriQuery&) const override
+    {
+        ++apps;
+        return brio::async::Promise<Ret>(
+            [](brio::async::Promise<Ret>::Resolve, brio::async::Promise<Ret>::Reject reject) {
+                return reject(5, std::string());
+            },
+            brio::async::PromiseType::Immediate);
+    }
 
     QStringList opened;
-    int apps = 0;
+    mutable int apps = 0;
 };
 
 std::shared_ptr<Desktop> desktop()
