@@ -16,21 +16,19 @@
 #include "menuitem.h"
 
 namespace loom::uicomponents {
-// The kinds of toolbar entries; the application numbers its own kinds from USER_TYPE on.
-class ToolBarItemType
-{
-    Q_GADGET
-    QML_ELEMENT
-    QML_UNCREATABLE("Not creatable, only its values are used")
+// The kinds of toolbar entries; the application numbers its own kinds from USER_TYPE on. QML reads only
+// the values (ToolBarItemType.SEPARATOR).
+namespace ToolBarItemType {
+Q_NAMESPACE
+QML_ELEMENT
 
-public:
-    enum Type {
-        ACTION = 0,
-        SEPARATOR,
-        USER_TYPE,
-    };
-    Q_ENUM(Type)
+enum Type {
+    ACTION = 0,
+    SEPARATOR,
+    USER_TYPE,
 };
+Q_ENUM_NS(Type)
+} // namespace ToolBarItemType
 
 // One toolbar entry: a button for a UI action, a separator or an application kind, optionally with a
 // drop-down menu of menu items (not owned). The button dispatches its own action through the actions
