@@ -28,7 +28,21 @@ TEST_F(ModuleTest, RegistersTheMultipleDirectoriesDialog)
     EXPECT_EQ(meta.widgetMetaTypeId, 0);
 }
 
-TEST_F(ModuleTest, ImportWorksWithoutNamingATypeAndAbstractBasesAreRefused)
+TEST_F(ModuleTest, ImportWorksWithoutNamingATypeAndEnumerationsAreVisible)
 {
     EXPECT_TRUE(create("QtObject {}"));
+    QString error;
+    QObject* root = create("QtObject { property int vertical: PopupPosition.Vertical\n"
+                           "  property int ignoreFit: PopupView.IgnoreFit\n"
+                           "  property int onReady: DialogView.OpenOnContentReady\n"
+                           "  property int cancel: ButtonBoxModel.Cancel\n"
+                           "  property int separator: ToolBarItemType.SEPARATOR }",
+        &error);
+    ASSERT_TRUE(root) << error.toStdString();
+    EXPECT_EQ(root->property("vertical").toInt(), 12);
+    EXPECT_EQ(root->property("ignoreFit").toInt(), 15);
+    EXPECT_EQ(root->property("onReady").toInt(), 2);
+    EXPECT_EQ(root->property("cancel").toInt(), 8);
+    EXPECT_EQ(root->property("separator").toInt(), 1);
+    EXPECT_FALSE(create("PopupPosition {}"));
 }
