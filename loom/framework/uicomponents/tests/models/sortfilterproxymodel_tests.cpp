@@ -164,6 +164,9 @@ TEST_F(SortFilterProxyModelTest, TheFirstEnabledSorterOrdersAndDisablingRestores
     // Texts compare by their UTF-8 bytes: capitals first.
     proxy->findChild<SorterValue*>("byName")->setEnabled(true);
     EXPECT_EQ(names(proxy), (QStringList { "Beta", "a", "b", "c" }));
+    // A changed row finds its place again.
+    source->item(2)->setData("d", NameRole);
+    EXPECT_EQ(names(proxy), (QStringList { "a", "b", "c", "d" }));
 }
 
 TEST_F(SortFilterProxyModelTest, MixedTypesSortInOneConsistentOrder)

@@ -125,7 +125,7 @@ SortFilterProxyModel::SortFilterProxyModel(QObject* parent)
         rebuildRoleFilterMap();
         // Sorters declared in QML are appended before the source is bound: they sort once it comes.
         if (SorterValue* sorter = firstEnabledSorter(); sorter && sourceModel()) {
-            sort(0, sorter->sortOrder());
+            sortNow(sorter);
         }
     });
     connect(this, &QAbstractItemModel::rowsInserted, this, &SortFilterProxyModel::rowCountChanged);
@@ -193,7 +193,7 @@ void SortFilterProxyModel::rebuildRoleFilterMap()
         const QHash<int, QByteArray> roles = sourceModel()->roleNames();
         for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
             if (FilterValue* filter = byName.value(QString::fromUtf8(it.value()))) {
-                m_roleFilterMap.insert(it.key(), filter);
+                m_roleFilterMap.insert(it.key(), { filter, QStringMatcher(filter->roleValue().toString(), Qt::CaseInsensitive) });
             }
         }
     });
@@ -234,8 +234,24 @@ void SortFilterProxyModel::resort()
     m_sortRoleKnown = false;
     invalidate();
     if (sorter && sourceModel()) {
-        sort(0, sorter->sortOrder());
+        sortNow(sorter);
     }
+}
+
+void SortFilterProxyModel::sortNow(const SorterValue* sorter)
+{
+    const int role = roleIdForName(sorter->roleName());
+    const int rows = sourceModel()->rowCount();
+    m_sortKeys.resize(rows);
+    for (int row = 0; row < rows; ++row) {
+        m_sortKeys[row] = sourceModel()->data(sourceModel()->index(row, 0), role);
+    }
+    m_sortKeysReady = true;
+    sort(0, sorter->sortOrder());
+    // The base sorts the top level when it is next asked for it: ask now, while the keys are at hand.
+    (void)rowCount();
+    m_sortKeysReady = false;
+    m_sortKeys.clear();
 }
 
 SorterValue* SortFilterProxyModel::firstEnabledSorter() const
@@ -269,7 +285,7 @@ bool SortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& so
     }
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
     for (auto it = m_roleFilterMap.cbegin(); it != m_roleFilterMap.cend(); ++it) {
-        const FilterValue* filter = it.value();
+        const FilterValue* filter = it.value().filter;
         if (!filter || !filter->enabled()) {
             continue;
         }
@@ -285,11 +301,18 @@ bool SortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& so
                 return false;
             }
             break;
-        case CompareType::Contains:
-            if (!value.toString().contains(filter->roleValue().toString(), Qt::CaseInsensitive)) {
+        case CompareType::Contains: {
+            const QStringMatcher& matcher = it.value().matcher;
+            const QVariant wanted = filter->roleValue();
+            const bool prepared = wanted.typeId() == QMetaType::QString
+                                  && *static_cast<const QString*>(wanted.constData()) == matcher.pattern();
+            const QString text = value.toString();
+            const bool found = prepared ? matcher.indexIn(text) >= 0 : text.contains(wanted.toString(), Qt::CaseInsensitive);
+            if (!found) {
                 return false;
             }
             break;
+        }
         }
     }
     return true;
@@ -306,8 +329,17 @@ bool SortFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& 
         m_sortRole = roleIdForName(m_sortRoleName);
         m_sortRoleKnown = true;
     }
-    const QVariant a = sourceModel()->data(left, m_sortRole);
-    const QVariant b = sourceModel()->data(right, m_sortRole);
+    const bool keyed = m_sortKeysReady && !left.parent().isValid() && !right.parent().isValid()
+                       && left.row() < m_sortKeys.size() && right.row() < m_sortKeys.size();
+    QVariant leftRead;
+    QVariant rightRead;
+    if (!keyed) {
+        leftRead = sourceModel()->data(left, m_sortRole);
+        rightRead = sourceModel()->data(right, m_sortRole);
+    }
+    // Referred to, not copied: a comparison allocates and copies nothing.
+    const QVariant& a = keyed ? m_sortKeys.at(left.row()) : leftRead;
+    const QVariant& b = keyed ? m_sortKeys.at(right.row()) : rightRead;
     // Texts are the common case: compare them in place, in their UTF-8 byte order.
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
         return compareCodePoints(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData())) < 0;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringMatcher>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -137,11 +138,17 @@ private:
     void onFilterAppended(int index);
     void onSorterAppended(int index);
     void resort();
+    void sortNow(const SorterValue* sorter);
     SorterValue* firstEnabledSorter() const;
     int roleIdForName(const QString& name) const;
 
     QmlListProperty<FilterValue> m_filters { this };
-    QHash<int, QPointer<FilterValue>> m_roleFilterMap;
+    struct RoleFilter {
+        QPointer<FilterValue> filter;
+        // The Contains text prepared once per rebuild; used while it is still the filter's text.
+        QStringMatcher matcher;
+    };
+    QHash<int, RoleFilter> m_roleFilterMap;
     QmlListProperty<SorterValue> m_sorters { this };
     QList<int> m_alwaysIncludeIndices;
     QList<int> m_alwaysExcludeIndices;
@@ -152,5 +159,8 @@ private:
     mutable QString m_sortRoleName;
     mutable int m_sortRole = -1;
     mutable bool m_sortRoleKnown = false;
+    // While a sort runs: each source row's key, read once instead of twice per comparison.
+    QList<QVariant> m_sortKeys;
+    bool m_sortKeysReady = false;
 };
 } // namespace loom::uicomponents
