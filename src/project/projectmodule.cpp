@@ -1,8 +1,35 @@
 #include "project/projectmodule.h"
 
+#include "brio/modularity/ioc.h"
+
+#include "project/internal/thumbnailcreator.h"
+
 using namespace mg::project;
+
+namespace {
+const std::string MODULE_NAME = "project";
+}
 
 std::string ProjectModule::moduleName() const
 {
-    return "project";
+    return MODULE_NAME;
+}
+
+loom::modularity::IContextSetup* ProjectModule::createContextSetup(const loom::modularity::ContextPtr& ctx)
+{
+    return new ProjectContext(ctx);
+}
+
+ProjectContext::ProjectContext(const loom::modularity::ContextPtr& ctx)
+    : loom::modularity::IContextSetup(ctx)
+{ }
+
+ProjectContext::~ProjectContext() = default;
+
+void ProjectContext::registerServices()
+{
+    m_thumbnailCreator = std::make_shared<ThumbnailCreator>();
+    if (brio::modularity::ModulesContextIoC* ioc = brio::modularity::contextIoc(iocContext())) {
+        ioc->registerService<IThumbnailCreator>(MODULE_NAME, m_thumbnailCreator);
+    }
 }

@@ -1,12 +1,30 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/global/modularity/imodulesetup.h"
 
 namespace mg::project {
+class ThumbnailCreator;
+
 // Projects.
 class ProjectModule : public loom::modularity::IModuleSetup
 {
 public:
     std::string moduleName() const override;
+    loom::modularity::IContextSetup* createContextSetup(const loom::modularity::ContextPtr& ctx) override;
+};
+
+// The project services of one window.
+class ProjectContext : public loom::modularity::IContextSetup
+{
+public:
+    explicit ProjectContext(const loom::modularity::ContextPtr& ctx);
+    ~ProjectContext() override;
+
+    void registerServices() override;
+
+private:
+    std::shared_ptr<ThumbnailCreator> m_thumbnailCreator;
 };
 } // namespace mg::project

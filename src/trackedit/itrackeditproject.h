@@ -8,6 +8,9 @@ class ITrackeditProject
 {
 public:
     virtual ~ITrackeditProject() = default;
+
+    // Rebuilds the tracks, clips and labels from the engine project.
+    virtual void reload() { }
 };
 
 using ITrackeditProjectPtr = std::shared_ptr<ITrackeditProject>;
