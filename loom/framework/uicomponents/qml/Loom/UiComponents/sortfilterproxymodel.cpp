@@ -1,5 +1,8 @@
 #include "sortfilterproxymodel.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include <QTimer>
 
 namespace loom::uicomponents {
@@ -24,6 +27,30 @@ int compareCodePoints(const QString& left, const QString& right)
         return x < y ? -1 : 1;
     }
     return left.size() == right.size() ? 0 : (left.size() < right.size() ? -1 : 1);
+}
+
+// The first four UTF-16 units in code-point order, packed so that integer order is text order as far as
+// they go: most comparisons of a sort end here, without touching the texts.
+quint64 textPrefix(const QString& text)
+{
+    quint64 prefix = 0;
+    for (qsizetype i = 0; i < 4; ++i) {
+        char16_t unit = i < text.size() ? text.at(i).unicode() : 0;
+        if (unit >= 0xD800) {
+            unit = static_cast<char16_t>(unit >= 0xE000 ? unit - 0x800 : unit + 0x2000);
+        }
+        prefix = (prefix << 16) | unit;
+    }
+    return prefix;
+}
+
+bool keyLess(const QVariant& a, const QVariant& b)
+{
+    // Texts are the common case: compare them in place, in their UTF-8 byte order.
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+        return compareCodePoints(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData())) < 0;
+    }
+    return compareValues(Val::fromQVariant(a), Val::fromQVariant(b)) < 0;
 }
 } // namespace
 
@@ -242,16 +269,50 @@ void SortFilterProxyModel::sortNow(const SorterValue* sorter)
 {
     const int role = roleIdForName(sorter->roleName());
     const int rows = sourceModel()->rowCount();
-    m_sortKeys.resize(rows);
+    QList<QVariant> keys(rows);
+    bool allTexts = true;
     for (int row = 0; row < rows; ++row) {
-        m_sortKeys[row] = sourceModel()->data(sourceModel()->index(row, 0), role);
+        keys[row] = sourceModel()->data(sourceModel()->index(row, 0), role);
+        allTexts = allTexts && keys.at(row).typeId() == QMetaType::QString;
     }
-    m_sortKeysReady = true;
+    // Equal keys share a rank, so the base keeps them in source order.
+    auto rankRows = [this, rows](auto less) {
+        std::vector<int> order(static_cast<size_t>(rows));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), less);
+        m_sortRanks.assign(static_cast<size_t>(rows), 0);
+        int rank = 0;
+        for (size_t i = 1; i < order.size(); ++i) {
+            if (less(order[i - 1], order[i])) {
+                ++rank;
+            }
+            m_sortRanks[static_cast<size_t>(order[i])] = rank;
+        }
+    };
+    if (allTexts) {
+        std::vector<quint64> prefixes(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            prefixes[static_cast<size_t>(row)] = textPrefix(*static_cast<const QString*>(keys.at(row).constData()));
+        }
+        rankRows([&keys, &prefixes](int a, int b) {
+            const quint64 x = prefixes[static_cast<size_t>(a)];
+            const quint64 y = prefixes[static_cast<size_t>(b)];
+            if (x != y) {
+                return x < y;
+            }
+            return compareCodePoints(*static_cast<const QString*>(keys.at(a).constData()),
+                       *static_cast<const QString*>(keys.at(b).constData()))
+                   < 0;
+        });
+    } else {
+        rankRows([&keys](int a, int b) { return keyLess(keys.at(a), keys.at(b)); });
+    }
+    m_sortRanksReady = true;
     sort(0, sorter->sortOrder());
-    // The base sorts the top level when it is next asked for it: ask now, while the keys are at hand.
+    // The base sorts the top level when it is next asked for it: ask now, while the ranks are at hand.
     (void)rowCount();
-    m_sortKeysReady = false;
-    m_sortKeys.clear();
+    m_sortRanksReady = false;
+    m_sortRanks.clear();
 }
 
 SorterValue* SortFilterProxyModel::firstEnabledSorter() const
@@ -320,6 +381,10 @@ bool SortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& so
 
 bool SortFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
+    const auto rows = static_cast<int>(m_sortRanks.size());
+    if (m_sortRanksReady && !left.parent().isValid() && !right.parent().isValid() && left.row() < rows && right.row() < rows) {
+        return m_sortRanks[static_cast<size_t>(left.row())] < m_sortRanks[static_cast<size_t>(right.row())];
+    }
     const SorterValue* sorter = firstEnabledSorter();
     if (!sorter) {
         return false;
@@ -329,21 +394,6 @@ bool SortFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& 
         m_sortRole = roleIdForName(m_sortRoleName);
         m_sortRoleKnown = true;
     }
-    const bool keyed = m_sortKeysReady && !left.parent().isValid() && !right.parent().isValid()
-                       && left.row() < m_sortKeys.size() && right.row() < m_sortKeys.size();
-    QVariant leftRead;
-    QVariant rightRead;
-    if (!keyed) {
-        leftRead = sourceModel()->data(left, m_sortRole);
-        rightRead = sourceModel()->data(right, m_sortRole);
-    }
-    // Referred to, not copied: a comparison allocates and copies nothing.
-    const QVariant& a = keyed ? m_sortKeys.at(left.row()) : leftRead;
-    const QVariant& b = keyed ? m_sortKeys.at(right.row()) : rightRead;
-    // Texts are the common case: compare them in place, in their UTF-8 byte order.
-    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
-        return compareCodePoints(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData())) < 0;
-    }
-    return compareValues(Val::fromQVariant(a), Val::fromQVariant(b)) < 0;
+    return keyLess(sourceModel()->data(left, m_sortRole), sourceModel()->data(right, m_sortRole));
 }
 } // namespace loom::uicomponents

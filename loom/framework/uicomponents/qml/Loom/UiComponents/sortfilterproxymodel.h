@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -159,8 +161,9 @@ private:
     mutable QString m_sortRoleName;
     mutable int m_sortRole = -1;
     mutable bool m_sortRoleKnown = false;
-    // While a sort runs: each source row's key, read once instead of twice per comparison.
-    QList<QVariant> m_sortKeys;
-    bool m_sortKeysReady = false;
+    // While a sort runs: each top-level source row's rank under the sorter, so the base's comparisons
+    // neither read the model nor compare values.
+    std::vector<int> m_sortRanks;
+    bool m_sortRanksReady = false;
 };
 } // namespace loom::uicomponents
