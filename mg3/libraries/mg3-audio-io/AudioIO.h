@@ -208,7 +208,8 @@ protected:
 
     // Device callback state
     int mCallbackReturn {};
-    int mHasSoloTracks {};
+    //! Counted by the callback, read by the audio thread
+    std::atomic<int> mHasSoloTracks { 0 };
     uint64_t mPauseFrames {};
     float mOldPlaybackGain {};
     size_t mMaxFramesOutput {};

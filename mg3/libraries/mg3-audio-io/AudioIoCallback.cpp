@@ -58,14 +58,14 @@ int AudioIoCallback::ProcessCallback(const void* input, float* output, unsigned 
     const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags)
 {
     mLastCallbackMillis.store(SteadyMillis(), std::memory_order_relaxed);
-    mHasSoloTracks = CountSoloing() > 0 ? 1 : 0;
+    mHasSoloTracks.store(CountSoloing() > 0 ? 1 : 0, std::memory_order_relaxed);
     mCallbackReturn = paContinueCode;
     const bool paused = mPaused.load(std::memory_order_acquire);
     if (paused || mStreamToken.load(std::memory_order_acquire) <= 0)
         mPauseFrames += frames;
     for (auto& extension : mExtensions) {
         extension->ComputeTimings(mRate, paused, timeInfo, frames);
-        extension->FillBuffers(mRate, mPauseFrames, paused, mHasSoloTracks != 0);
+        extension->FillBuffers(mRate, mPauseFrames, paused, mHasSoloTracks.load(std::memory_order_relaxed) != 0);
     }
 
     if (mCallbackFramesCapacity == 0) {

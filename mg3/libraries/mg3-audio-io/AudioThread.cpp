@@ -101,17 +101,21 @@ void AudioIoCallback::StopExchangeLoop()
     mMonitorLoop.store(false, std::memory_order_release);
 }
 
+// The audio thread answers within one of its 10 ms passes: polling in steps finer than that keeps
+// a stream's start and stop from waiting on the poll.
+constexpr int acknowledgementPollMs = 5;
+
 void AudioIoCallback::WaitThreadRunning()
 {
     while (mThreadAck.load(std::memory_order_acquire) != 1)
-        SleepMs(50);
+        SleepMs(acknowledgementPollMs);
     mThreadAck.store(0, std::memory_order_release);
 }
 
 void AudioIoCallback::WaitThreadStopped()
 {
     while (mThreadAck.load(std::memory_order_acquire) != 2)
-        SleepMs(50);
+        SleepMs(acknowledgementPollMs);
     mThreadAck.store(0, std::memory_order_release);
 }
 
@@ -191,7 +195,7 @@ bool AudioIoCallback::SequenceShouldBeSilent(const PlayableSequence& sequence) c
 {
     if (sequence.GetSolo())
         return false;
-    return mHasSoloTracks != 0 || sequence.GetMute();
+    return mHasSoloTracks.load(std::memory_order_relaxed) != 0 || sequence.GetMute();
 }
 
 void AudioIoCallback::RefillPlayback()

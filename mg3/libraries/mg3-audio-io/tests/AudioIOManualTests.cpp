@@ -228,13 +228,13 @@ TEST_F(ManualStream, StopWhileASeekIsPendingReturns)
     audio->ProcessCallback(nullptr, output.data(), 256, nullptr, 0);
     // The callback keeps running while the stream stops, as a device does.
     std::atomic<bool> stopping { true };
-    std::thread device([&] {
+    std::thread deviceThread([&] {
         while (stopping.load())
-            audio->ProcessCallback(nullptr, output.data(), 256, nullptr, 0);
+            device->Call([&] { audio->ProcessCallback(nullptr, output.data(), 256, nullptr, 0); });
     });
     audio->StopStream();
     stopping.store(false);
-    device.join();
+    deviceThread.join();
     EXPECT_FALSE(audio->IsBusy());
 }
 

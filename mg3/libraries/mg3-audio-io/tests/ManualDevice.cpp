@@ -67,6 +67,7 @@ PaError ManualDevice::OpenStream(PaStream** stream, const PaStreamParameters*, c
 
 PaError ManualDevice::CloseStream(PaStream*)
 {
+    std::lock_guard lock { mCallbackMutex };
     active.store(false);
     return paNoError;
 }
@@ -81,12 +82,14 @@ PaError ManualDevice::StartStream(PaStream*)
 
 PaError ManualDevice::StopStream(PaStream*)
 {
+    std::lock_guard lock { mCallbackMutex };
     active.store(false);
     return paNoError;
 }
 
 PaError ManualDevice::AbortStream(PaStream*)
 {
+    std::lock_guard lock { mCallbackMutex };
     active.store(false);
     return paNoError;
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "PortAudioSeam.h"
 
@@ -27,6 +28,18 @@ public:
     std::atomic<PaError> startError { paNoError };
     std::atomic<int> opened { 0 };
     std::atomic<bool> active { false };
+
+    //! Runs a callback as the device's thread would, unless the stream is stopped: as with a real
+    //! device, no callback runs once a stop has returned
+    template<typename Callback>
+    bool Call(Callback callback)
+    {
+        std::lock_guard lock { mCallbackMutex };
+        if (!active.load())
+            return false;
+        callback();
+        return true;
+    }
 
     PaError Initialize() override { return paNoError; }
     PaError Terminate() override { return paNoError; }
@@ -61,6 +74,7 @@ private:
     PaDeviceInfo mDevice {};
     PaStreamInfo mStreamInfo {};
     int mStreamToken { 0 };
+    std::mutex mCallbackMutex;
 };
 
 } // namespace testsupport

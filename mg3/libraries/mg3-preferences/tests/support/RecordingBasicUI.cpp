@@ -45,15 +45,23 @@ RecordingBasicUI::~RecordingBasicUI()
 
 void RecordingBasicUI::RunPending()
 {
-    while (!mPending.empty()) {
-        auto action = std::move(mPending.front());
-        mPending.pop_front();
+    while (true) {
+        BasicUI::Action action;
+        {
+            std::lock_guard lock { mPendingMutex };
+            if (mPending.empty())
+                return;
+            action = std::move(mPending.front());
+            mPending.pop_front();
+        }
         action();
     }
 }
 
 void RecordingBasicUI::DoRunLater(BasicUI::Action action)
 {
+    // Any thread may defer work to the main thread, as with the application's own services.
+    std::lock_guard lock { mPendingMutex };
     mPending.push_back(std::move(action));
 }
 

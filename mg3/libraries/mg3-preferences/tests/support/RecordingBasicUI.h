@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,7 @@ public:
     bool DoIsMainThread() const override;
 
 private:
+    std::mutex mPendingMutex;
     std::deque<BasicUI::Action> mPending;
     BasicUI::Services* mPrevious;
 };
