@@ -172,10 +172,12 @@ TEST_F(SortFilterProxyModelTest, TheFirstEnabledSorterOrdersAndDisablingRestores
 TEST_F(SortFilterProxyModelTest, MixedTypesSortInOneConsistentOrder)
 {
     SortFilterProxyModel* proxy = declare({ { "text", "x" }, { "two", 2 }, { "none", QVariant() }, { "half", 0.5 },
-                                              { "yes", true }, { "big", qint64(1) << 40 }, { "nan", std::nan("") } },
+                                              { "yes", true }, { "big", qint64(1) << 40 }, { "nan", std::nan("") },
+                                              { "deux", 2.0 } },
         "sorters: [ SorterValue { roleName: 'value'; enabled: true } ]");
     ASSERT_TRUE(proxy);
-    EXPECT_EQ(names(proxy), (QStringList { "none", "yes", "nan", "half", "two", "big", "text" }));
+    // An Int and a Double of one value are equal and keep their source order.
+    EXPECT_EQ(names(proxy), (QStringList { "none", "yes", "nan", "half", "two", "deux", "big", "text" }));
 }
 
 TEST_F(SortFilterProxyModelTest, ChainedProxiesFollowTheInnermostSource)
