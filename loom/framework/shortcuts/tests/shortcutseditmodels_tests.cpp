@@ -4,9 +4,13 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "framework/global/modularity/qmlioccontext.h"
 #include "framework/interactive/internal/interactive.h"
+#include "framework/interactive/internal/interactiveuriregister.h"
+#include "framework/interactive/tests/fixture.h"
 
 #include "framework/shortcuts/view/editshortcutmodel.h"
 #include "framework/shortcuts/view/shortcutsmodel.h"
@@ -371,4 +375,114 @@ TEST_F(EditShortcutModelTest, ReassigningAskedAndRefusedRequestsNothing)
     }
     EXPECT_EQ(requested.count(), 0);
     EXPECT_EQ(model.originSequence(), "Ctrl+K");
+}
+
+// Import and export go through the window's real file dialogs, answered here as the user would.
+class ShortcutsFilesTest : public ShortcutsModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ShortcutsModelTest::SetUp();
+        auto registerOfUris = std::make_shared<interactive::InteractiveUriRegister>();
+        registerOfUris->registerQmlDialogUri(
+            Uri(std::string("loom://interactive/selectfile")), "LoomTest.Dialogs", "SmallDialog");
+        brio::modularity::globalIoc()->registerService<interactive::IInteractiveUriRegister>("test", registerOfUris);
+        service = std::make_shared<interactive::Interactive>(ctx);
+        brio::modularity::contextIoc(ctx)->registerService<IInteractive>("test", service);
+        provider = std::make_unique<interactivetest::QmlProvider>(service.get());
+        // The service's promises are settled from the main thread's queue, as in the running program.
+        drain.setInterval(1);
+        QObject::connect(&drain, &QTimer::timeout, [] { brio::async::threadQueuePool().drainCurrent(); });
+        drain.start();
+
+        addAction("copy", "any", "&Copy");
+        addAction("paste", "any", "&Paste");
+        writeText(userPath, "<Shortcuts><SC><key>copy</key><seq>Ctrl+C</seq></SC></Shortcuts>");
+        registerActions();
+        reg->init();
+    }
+
+    void TearDown() override
+    {
+        drain.stop();
+        provider.reset();
+        interactivetest::spin(5);
+        service.reset();
+        ShortcutsModelTest::TearDown();
+    }
+
+    // Closes the next file dialog with this path, or cancels it when the path is empty.
+    void answerNext(const QString& path)
+    {
+        const size_t before = service->stack().size();
+        const QVariantMap ret = path.isEmpty() ? QVariantMap { { "errcode", 3 } }
+                                               : QVariantMap { { "errcode", 0 }, { "value", path } };
+        interactivetest::whenReady([this, before] { return service->stack().size() > before; },
+            [this, ret] { provider->finish(provider->lastDialog(), ret); });
+    }
+
+    std::shared_ptr<interactive::Interactive> service;
+    std::unique_ptr<interactivetest::QmlProvider> provider;
+    QTimer drain;
+    QTemporaryDir dir;
+};
+
+TEST_F(ShortcutsFilesTest, ExportWritesTheRegistersListAndImportTakesOnlyAShortcutsFile)
+{
+    ASSERT_TRUE(dir.isValid());
+    InWindow<ShortcutsModel> window(ctx);
+    ShortcutsModel& model = *window.model;
+    model.load();
+    const QString home = QString::fromStdString(
+        brio::modularity::globalIoc()->resolve<IGlobalConfiguration>("test")->homePath().toStdString());
+
+    // An edit not applied is not exported: the file holds the register's list.
+    model.setSelection(rows(model, { rowOf(model, "Copy") }));
+    model.applySequenceToCurrentShortcut("F7");
+    const QString exported = dir.filePath("mine.xml");
+    answerNext(exported);
+    model.exportShortcutsToFile();
+    QVariantMap p = provider->lastParams;
+    EXPECT_EQ(p.value("title").toString(), "Export shortcuts");
+    EXPECT_EQ(p.value("nameFilters").toStringList(), QStringList({ "Marigold shortcuts file (*.xml)" }));
+    EXPECT_EQ(p.value("options").toInt(), 0) << "overwriting is confirmed";
+    EXPECT_EQ(QUrl(p.value("currentFile").toString()).toLocalFile(), home);
+    const QByteArray written = readText(exported);
+    EXPECT_TRUE(written.contains("<seq>Ctrl+C</seq>"));
+    EXPECT_FALSE(written.contains("F7"));
+
+    // Cancelled dialogs change nothing.
+    const QByteArray userBefore = readText(userPath);
+    for (const bool importing : { true, false }) {
+        answerNext(QString());
+        importing ? model.importShortcutsFromFile() : model.exportShortcutsToFile();
+        EXPECT_EQ(readText(userPath), userBefore);
+    }
+    EXPECT_EQ(sequenceOf(model, rowOf(model, "Copy")), "F7") << "no reload";
+
+    // A file that is not a shortcuts file leaves the user's table and the rows, and is logged.
+    const QString junk = dir.filePath("junk.xml");
+    writeText(junk, "not a shortcuts file");
+    {
+        apptest::LogCapture log;
+        answerNext(junk);
+        model.importShortcutsFromFile();
+        EXPECT_TRUE(log.contains("not a shortcuts file")) << log.content();
+    }
+    p = provider->lastParams;
+    EXPECT_EQ(p.value("title").toString(), "Import shortcuts");
+    EXPECT_EQ(p.value("nameFilters").toStringList(), QStringList({ "Marigold shortcuts file (*.xml)" }));
+    EXPECT_EQ(QUrl(p.value("folder").toString()).toLocalFile(), home);
+    EXPECT_EQ(readText(userPath), userBefore);
+    EXPECT_EQ(sequenceOf(model, rowOf(model, "Copy")), "F7");
+
+    // A real one replaces the user's table and reloads the rows.
+    const QString theirs = dir.filePath("theirs.xml");
+    writeText(theirs, "<Shortcuts><SC><key>paste</key><seq>Ctrl+V</seq></SC></Shortcuts>");
+    answerNext(theirs);
+    model.importShortcutsFromFile();
+    EXPECT_EQ(readText(userPath), readText(theirs));
+    EXPECT_EQ(sequenceOf(model, rowOf(model, "Paste")), "Ctrl+V");
+    EXPECT_EQ(sequenceOf(model, rowOf(model, "Copy")), "");
 }

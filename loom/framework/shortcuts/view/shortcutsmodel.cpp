@@ -171,6 +171,52 @@ void ShortcutsModel::reset()
     }
 }
 
+namespace {
+std::vector<std::string> shortcutsFileFilters()
+{
+    return { (QCoreApplication::translate("shortcuts", "Marigold shortcuts file") + " (*.xml)").toStdString() };
+}
+} // namespace
+
+void ShortcutsModel::importShortcutsFromFile()
+{
+    const auto& interactive = m_interactive();
+    const auto& reg = m_register();
+    if (!interactive || !reg) {
+        return;
+    }
+    const io::path_t home = m_globalConfiguration() ? m_globalConfiguration()->homePath() : io::path_t();
+    const io::path_t path = interactive->selectOpeningFileSync(
+        QCoreApplication::translate("shortcuts", "Import shortcuts").toStdString(), home, shortcutsFileFilters(), 0);
+    if (path.empty()) {
+        return;
+    }
+    // A file that does not read is refused by the register, which leaves the user's table as it was.
+    const Ret ret = reg->importFromFile(path);
+    if (!ret) {
+        LOGE() << ret.formatted();
+    }
+}
+
+void ShortcutsModel::exportShortcutsToFile()
+{
+    const auto& interactive = m_interactive();
+    const auto& reg = m_register();
+    if (!interactive || !reg) {
+        return;
+    }
+    const io::path_t home = m_globalConfiguration() ? m_globalConfiguration()->homePath() : io::path_t();
+    const io::path_t path = interactive->selectSavingFileSync(
+        QCoreApplication::translate("shortcuts", "Export shortcuts").toStdString(), home, shortcutsFileFilters(), true);
+    if (path.empty()) {
+        return;
+    }
+    const Ret ret = reg->exportToFile(path);
+    if (!ret) {
+        LOGE() << ret.formatted();
+    }
+}
+
 QItemSelection ShortcutsModel::selection() const
 {
     return m_selection;

@@ -9,6 +9,8 @@
 #include "brio/modularity/contextable.h"
 #include "brio/modularity/inject.h"
 
+#include "framework/global/iglobalconfiguration.h"
+#include "framework/interactive/iinteractive.h"
 #include "framework/shortcuts/ishortcutsregister.h"
 #include "framework/ui/iuiactionsregister.h"
 
@@ -53,6 +55,9 @@ public:
     Q_INVOKABLE void load();
     Q_INVOKABLE bool apply();
     Q_INVOKABLE void reset();
+    // Through the window's file dialogs, starting in the home folder; a cancelled dialog does nothing.
+    Q_INVOKABLE void importShortcutsFromFile();
+    Q_INVOKABLE void exportShortcutsToFile();
     Q_INVOKABLE void applySequenceToCurrentShortcut(const QString& newSequence, int conflictShortcutIndex = -1);
     Q_INVOKABLE void clearSelectedShortcuts();
     Q_INVOKABLE void resetToDefaultSelectedShortcuts();
@@ -73,8 +78,10 @@ private:
     std::vector<int> selectedRows() const;
     void notifyRowChanged(int row);
 
+    brio::modularity::GlobalInject<IGlobalConfiguration> m_globalConfiguration;
     brio::modularity::ContextInject<IShortcutsRegister> m_register { this };
     brio::modularity::ContextInject<ui::IUiActionsRegister> m_uiActions { this };
+    brio::modularity::ContextInject<IInteractive> m_interactive { this };
 
     std::vector<Shortcut> m_shortcuts;
     QItemSelection m_selection;
