@@ -5,6 +5,7 @@
 #include "brio/logger/log.h"
 
 #include "framework/global/types/translation.h"
+#include "project/internal/mg3/projectcopy.h"
 #include "project/projecterrors.h"
 
 using namespace mg::project;
@@ -236,7 +237,7 @@ loom::Ret Marigold4Project::save(const loom::io::path_t& path, SaveMode mode)
     return loom::Ret(3000);
 }
 
-loom::Ret Marigold4Project::doSave(const loom::io::path_t& path, bool /*asCopy*/)
+loom::Ret Marigold4Project::doSave(const loom::io::path_t& path, bool asCopy)
 {
     const QFileInfo target(path.asQString());
     if (!path.empty() && target.exists() && !target.isWritable()) {
@@ -261,6 +262,12 @@ loom::Ret Marigold4Project::doSave(const loom::io::path_t& path, bool /*asCopy*/
         LOGE() << "Failed to create thumbnail for: " << path.toStdString();
     }
 
+    // A copy to another file is written beside the project: saving there would move the engine
+    // project, its autosave and its unsaved state over to the copy.
+    if (asCopy && path != m_mg3Project->filePath()) {
+        return writeProjectCopy(m_mg3Project->engineProjectPtr(), path) ? loom::make_ok()
+                                                                         : loom::make_ret(loom::Ret::Code::UnknownError);
+    }
     return m_mg3Project->save(path) ? loom::make_ok() : loom::make_ret(loom::Ret::Code::UnknownError);
 }
 

@@ -194,20 +194,37 @@ TEST_F(ProjectObjectTest, RefusedSavesWriteNothingAndChangeNothing)
     EXPECT_TRUE(Bytes(readOnly) == "x");
 }
 
-TEST_F(ProjectObjectTest, ACopyKeepsTheProjectsOwnPathAndUnsavedState)
+TEST_F(ProjectObjectTest, ACopyIsWrittenWhileTheProjectKeepsItsFileAndUnsavedState)
 {
-    auto project = make();
-    ASSERT_TRUE(project->createNew());
-    edit(*project, "edited");
-    const auto own = project->path();
-    int pathChanges = 0;
-    count(project->pathChanged(), receiver, pathChanges);
-    ASSERT_TRUE(project->save(folder / "copy.mgp4", SaveMode::SaveCopy));
-    EXPECT_TRUE(Exists(folder / "copy.mgp4"));
-    EXPECT_EQ(project->path(), own);
-    EXPECT_EQ(pathChanges, 0);
-    EXPECT_TRUE(project->isNewlyCreated());
-    EXPECT_TRUE(project->needSave().val);
+    for (const SaveMode mode : { SaveMode::SaveCopy, SaveMode::SaveToPathOnly }) {
+        auto project = make();
+        ASSERT_TRUE(project->createNew());
+        edit(*project, "edited");
+        const auto own = project->path();
+        int pathChanges = 0;
+        count(project->pathChanged(), receiver, pathChanges);
+        // An earlier file at the target is replaced.
+        const auto target = folder / "copy.mgp4";
+        std::ofstream(target) << "old";
+
+        ASSERT_TRUE(project->save(target, mode));
+        EXPECT_EQ(project->path(), own);
+        EXPECT_EQ(pathChanges, 0);
+        EXPECT_TRUE(project->isNewlyCreated());
+        EXPECT_TRUE(project->needSave().val);
+        // The engine still works in the project's own file: later edits stay out of the copy.
+        EXPECT_EQ(ProjectFileIO::Get(engine(*project)).GetFileName().utf8_string(), own.toStdString());
+        edit(*project, "after the copy");
+        EXPECT_FALSE(Exists(target + ".part"));
+
+        auto copy = make();
+        ASSERT_TRUE(copy->load(target));
+        EXPECT_EQ(TestContent::Get(engine(*copy)).label, "edited");
+        copy->close();
+        opened.pop_back();
+        EXPECT_EQ(mg::mg3::Mg3ProjectReader().readThumbnail(target), picture);
+        std::filesystem::remove(target);
+    }
 }
 
 TEST_F(ProjectObjectTest, FilesThatCannotBeOpenedGiveTheirMessageAndKeepThePath)
