@@ -260,3 +260,25 @@ TEST_F(TableModelTest, MixedCellsSortInOneConsistentOrder)
     }
     EXPECT_EQ(order, (QList<int> { 2, 1, 3, 4, 0 }));
 }
+
+TEST_F(TableModelTest, TheListAndTableTypesAreDeclaredInQml)
+{
+    const char* const declarations[] = {
+        "TableSortFilterProxyModel { property var order: ColumnSortOrder.Descending; property var kind: TableViewCellType.List;"
+        " property var custom: TestTableViewCellType.Custom; property var mode: TableViewCellEditMode.DoubleClick }",
+        "SelectableItemListModel {}",
+        "ItemMultiSelectionModel {}",
+        "Item { property var v: DoubleInputValidator { decimal: 0 } }",
+    };
+    for (const char* declaration : declarations) {
+        QString error;
+        EXPECT_TRUE(create(declaration, &error)) << declaration << ": " << error.toStdString();
+    }
+    QObject* proxy = create(declarations[0]);
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(proxy->property("order").toInt(), 1);
+    EXPECT_EQ(proxy->property("kind").toInt(), 5);
+    EXPECT_EQ(proxy->property("custom").toInt(), 101);
+    EXPECT_EQ(proxy->property("mode").toInt(), 1);
+    EXPECT_EQ(proxy->property("sortIndicatorOrder").toInt(), -1);
+}
