@@ -2,6 +2,7 @@
 
 #include "brio/modularity/ioc.h"
 
+#include "project/internal/projectconfiguration.h"
 #include "project/internal/thumbnailcreator.h"
 
 using namespace mg::project;
@@ -13,6 +14,17 @@ const std::string MODULE_NAME = "project";
 std::string ProjectModule::moduleName() const
 {
     return MODULE_NAME;
+}
+
+void ProjectModule::registerServices()
+{
+    m_configuration = std::make_shared<ProjectConfiguration>();
+    brio::modularity::globalIoc()->registerService<IProjectConfiguration>(MODULE_NAME, m_configuration);
+}
+
+void ProjectModule::onInit(const loom::IApplication::RunMode& /*mode*/)
+{
+    m_configuration->init();
 }
 
 loom::modularity::IContextSetup* ProjectModule::createContextSetup(const loom::modularity::ContextPtr& ctx)

@@ -6,13 +6,19 @@
 
 namespace mg::project {
 class ThumbnailCreator;
+class ProjectConfiguration;
 
 // Projects.
 class ProjectModule : public loom::modularity::IModuleSetup
 {
 public:
     std::string moduleName() const override;
+    void registerServices() override;
+    void onInit(const loom::IApplication::RunMode& mode) override;
     loom::modularity::IContextSetup* createContextSetup(const loom::modularity::ContextPtr& ctx) override;
+
+private:
+    std::shared_ptr<ProjectConfiguration> m_configuration;
 };
 
 // The project services of one window.
