@@ -40,12 +40,19 @@ WaveTrack* RecordingTrack(const std::shared_ptr<RecordableSequence>& sequence)
 }
 } // namespace
 
+// How often an idle audio thread looks for work: the default policy's interval
+constexpr int idleWakeMs = 10;
+
 void AudioIoCallback::AudioThreadBody(std::atomic<bool>& finish)
 {
     enum class Mode { idle, once, monitoring, exchanging } mode = Mode::idle;
     while (!finish.load(std::memory_order_acquire)) {
         const auto passStart = std::chrono::steady_clock::now();
-        const int interval = mPlaybackSchedule.GetPolicy().WakeIntervalMs(mPlaybackSchedule);
+        // An idle thread leaves the schedule alone: the main thread prepares the next stream's
+        // policy meanwhile.
+        const bool working = mExchangeOnce.load(std::memory_order_acquire)
+            || mExchangeLoop.load(std::memory_order_acquire) || mMonitorLoop.load(std::memory_order_acquire);
+        const int interval = working ? mPlaybackSchedule.GetPolicy().WakeIntervalMs(mPlaybackSchedule) : idleWakeMs;
         mExchangeActive.store(true, std::memory_order_release);
         try {
             if (mExchangeOnce.load(std::memory_order_acquire)) {

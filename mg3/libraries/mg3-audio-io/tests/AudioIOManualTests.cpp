@@ -310,3 +310,42 @@ TEST_F(ManualStream, AFailureOnTheAudioThreadStopsTheStreamAndIsReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ManualStream, UnusableRequestsAreRefusedOrMadeSafe)
+{
+    auto track = MakeTrack({ Ramp(48000, 0.5f) }, 48000);
+    // Times that are not numbers start nothing.
+    EXPECT_EQ(audio->StartStream(Playing(track), std::nan(""), 1, 1, Options(48000)), 0);
+    EXPECT_FALSE(audio->IsBusy());
+
+    // A region given backwards plays backwards, to its end.
+    ASSERT_GT(audio->StartStream(Playing(track), 0.5, 0.25, 0.25, Options(48000)), 0);
+    int lastReturn = 0;
+    const auto heard = Hear(12000 + 481 + 1024, 256, &lastReturn);
+    EXPECT_EQ(lastReturn, paComplete);
+    EXPECT_NEAR(audio->GetScheduleTime(), 0.25, 1e-9);
+    EXPECT_GT(heard.size(), 0u);
+    audio->StopStream();
+
+    // Recording channel counts from a hand-edited file: more than any device has is refused by the
+    // device; none or fewer records one.
+    struct Case
+    {
+        int stored;
+        bool starts;
+    };
+    for (auto [stored, starts] : { Case { 1000000, false }, Case { -5, true }, Case { 0, true } }) {
+        SCOPED_TRACE(stored);
+        settings.Store().Write(wxT("AudioIO/RecordChannels"), stored);
+        auto target = MakeTrack({ {} }, 48000);
+        TransportSequences sequences;
+        sequences.captureSequences.push_back(target);
+        EXPECT_EQ(audio->StartStream(sequences, 0, 10, 10, Options(48000)) > 0, starts);
+        audio->StopStream();
+        EXPECT_FALSE(audio->IsBusy());
+    }
+}
+
+} // namespace

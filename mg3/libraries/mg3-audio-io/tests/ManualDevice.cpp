@@ -53,9 +53,14 @@ const PaDeviceInfo* ManualDevice::GetDeviceInfo(PaDeviceIndex device)
     return &mDevice;
 }
 
-PaError ManualDevice::OpenStream(PaStream** stream, const PaStreamParameters*, const PaStreamParameters*,
-    double sampleRate, unsigned long, PaStreamFlags, PaStreamCallback*, void*)
+PaError ManualDevice::OpenStream(PaStream** stream, const PaStreamParameters* inputParameters,
+    const PaStreamParameters* outputParameters, double sampleRate, unsigned long, PaStreamFlags, PaStreamCallback*,
+    void*)
 {
+    // As PortAudio does, a device refuses more channels than it has.
+    if ((inputParameters && inputParameters->channelCount > 2)
+        || (outputParameters && outputParameters->channelCount > 2))
+        return paInvalidChannelCount;
     *stream = &mStreamToken;
     mStreamInfo.structVersion = 1;
     mStreamInfo.inputLatency = inputLatency;
