@@ -11,6 +11,8 @@
 
 #include "framework/global/modularity/qmlioccontext.h"
 #include "framework/shortcuts/view/shortcutsinstancemodel.h"
+#include "framework/shortcuts/view/shortcutsmodel.h"
+#include "framework/ui/view/qmltranslation.h"
 
 void qml_register_types_Loom_Ui();
 void qml_register_types_Loom_Shortcuts();
@@ -36,6 +38,9 @@ public:
         auto* marker = new QmlIoCContext(&engine);
         marker->ctx = ctx;
         engine.rootContext()->setContextProperty("ioc_context", QVariant::fromValue(marker));
+        // As the UI engine does for every window.
+        auto* translation = new ui::QmlTranslation(&engine);
+        engine.globalObject().setProperty("qsTrc", engine.newQObject(translation).property("translate"));
     }
 
     QObject* create(const QByteArray& qml)
@@ -204,4 +209,123 @@ TEST_F(ShortcutsFixture, LiveShortcutsOfTheDefaultTableReachTheHandlers)
     dispatched.clear();
     QTest::keyClick(quickWindow, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dispatched, std::vector<std::string> { "file-save" });
+}
+
+namespace {
+QObject* child(QObject* root, const char* name)
+{
+    QObject* found = root->findChild<QObject*>(name);
+    EXPECT_TRUE(found) << name;
+    return found;
+}
+
+QStringList shownTitles(QObject* list, const ShortcutsModel& model)
+{
+    QStringList titles;
+    for (const QVariant& row : list->property("shownRows").toList()) {
+        titles << model.data(model.index(row.toInt()), ShortcutsModel::RoleTitle).toString();
+    }
+    return titles;
+}
+} // namespace
+
+// The editor page in a real window: it lists the rows, the search filters them in any case, and a
+// shortcut typed into the edit dialog reaches the list model.
+TEST_F(ShortcutsFixture, PageListsFiltersAndEditsThroughTheDialog)
+{
+    for (const auto& [code, title] : std::vector<std::pair<const char*, const char*>> {
+             { "copy", "&Copy" }, { "paste", "&Paste" }, { "zoom-in", "Zoom in" }, { "untitled", "" } }) {
+        module->list.emplace_back(
+            code, ui::UiCtxAny, "any", TranslatableString("action", title), TranslatableString("action", ""));
+    }
+    writeText(userPath, "<Shortcuts><SC><key>copy</key><seq>Ctrl+C</seq></SC></Shortcuts>");
+    registerActions();
+    reg->init();
+
+    WindowEngine window(ctx);
+    QObject* root = window.create("import QtQuick\nimport Loom.Shortcuts\n"
+                                  "Window { width: 600; height: 400; visible: true\n"
+                                  "  property alias page: page\n"
+                                  "  ShortcutsPage { id: page; anchors.fill: parent; shortcutCodeKey: \"  ZOOM \" } }");
+    ASSERT_TRUE(root);
+    QObject* page = root->property("page").value<QObject*>();
+    auto* model = qobject_cast<ShortcutsModel*>(page->property("model").value<QObject*>());
+    ASSERT_TRUE(model);
+    QObject* list = child(page, "ShortcutsList");
+    QObject* top = child(page, "ShortcutsTopPanel");
+
+    // The page opens filtered by the code it was given; blanks and case do not matter.
+    EXPECT_EQ(shownTitles(list, *model), QStringList({ "Zoom in" }));
+    EXPECT_EQ(child(page, "ShortcutSearchField")->property("text").toString(), "  ZOOM ");
+    struct Case
+    {
+        const char* search;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        { "", { "Copy", "Paste", "Zoom in" } }, // never the row without a title
+        { "   ", { "Copy", "Paste", "Zoom in" } },
+        { "ctrl+c", { "Copy" } },
+        { "PASTE", { "Paste" } },
+        { "nothing", {} },
+    };
+    for (const Case& c : cases) {
+        QMetaObject::invokeMethod(top, "setSearchText", Q_ARG(QVariant, QString(c.search)));
+        EXPECT_EQ(shownTitles(list, *model), c.shown) << c.search;
+    }
+
+    // Nothing selected: only import and export can be used.
+    QMetaObject::invokeMethod(top, "setSearchText", Q_ARG(QVariant, QString()));
+    for (const auto& [name, enabled] : std::vector<std::pair<const char*, bool>> { { "DefineShortcutButton", false },
+             { "ClearShortcutsButton", false }, { "ResetButton", false }, { "ImportButton", true },
+             { "ExportButton", true } }) {
+        EXPECT_EQ(child(page, name)->property("enabled").toBool(), enabled) << name;
+    }
+
+    // Select Paste, open the dialog and type Ctrl+C: the dialog warns, Save asks first (no box can be
+    // shown here, which counts as a refusal), so Paste keeps nothing; Ctrl+Shift+V is taken at once.
+    const int paste = [&] {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->data(model->index(row), ShortcutsModel::RoleTitle) == "Paste") {
+                return row;
+            }
+        }
+        return -1;
+    }();
+    QMetaObject::invokeMethod(list, "selectRow", Q_ARG(QVariant, paste), Q_ARG(QVariant, false));
+    EXPECT_TRUE(model->currentShortcut().isValid());
+    EXPECT_TRUE(child(page, "DefineShortcutButton")->property("enabled").toBool());
+    EXPECT_TRUE(child(page, "ResetButton")->property("enabled").toBool());
+
+    QMetaObject::invokeMethod(page, "startEditCurrentShortcut");
+    auto* dialog = qobject_cast<QQuickWindow*>(page->property("dialog").value<QObject*>());
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->title(), "Enter shortcut sequence");
+    QObject* body = dialog->property("content").value<QObject*>();
+    ASSERT_TRUE(body);
+    QTest::keyClick(dialog, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(body->property("newShortcutText").toString(), "Ctrl+C");
+    EXPECT_EQ(body->property("informationText").toString(), "This shortcut is already assigned to: <b>Copy</b>");
+    // Tab is left to navigation: it never changes the sequence.
+    QTest::keyClick(dialog, Qt::Key_Tab);
+    EXPECT_EQ(body->property("newShortcutText").toString(), "Ctrl+C");
+
+    QMetaObject::invokeMethod(body, "requestActive");
+    QTest::keyClick(dialog, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(body->property("newShortcutText").toString(), "Ctrl+Shift+V");
+    EXPECT_TRUE(body->property("informationText").toString().isEmpty());
+    QMetaObject::invokeMethod(body, "saveRequested");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(model->shortcuts().at(paste).toMap().value("sequence").toString(), "Ctrl+Shift+V");
+
+    // Clear empties the selected row; apply stores the edits in the register.
+    QMetaObject::invokeMethod(list, "selectRow", Q_ARG(QVariant, paste), Q_ARG(QVariant, false));
+    QMetaObject::invokeMethod(child(page, "ClearShortcutsButton"), "clicked");
+    EXPECT_EQ(model->shortcuts().at(paste).toMap().value("sequence").toString(), "");
+    QVariant applied;
+    QMetaObject::invokeMethod(page, "apply", Q_RETURN_ARG(QVariant, applied));
+    EXPECT_TRUE(applied.toBool());
+    EXPECT_TRUE(reg->shortcut("paste").sequences.empty());
+    EXPECT_EQ(reg->shortcut("copy").sequences, std::vector<std::string> { "Ctrl+C" });
 }
