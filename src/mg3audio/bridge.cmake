@@ -8,7 +8,7 @@ target_sources(mg_mg3audio PRIVATE
     internal/mg3audioengine.cpp internal/mg3audioengine.h
     mg3audiometer.cpp mg3audiometer.h
     internal/linuxsystemaudiodeviceslistener.cpp internal/linuxsystemaudiodeviceslistener.h)
-target_link_libraries(mg_mg3audio PUBLIC mg_audio mg3-audio-devices mg3-audio-io mg3-time-frequency-selection brio_async brio_logger Qt6::Core
+target_link_libraries(mg_mg3audio PUBLIC loom_global mg_audio mg3-audio-devices mg3-audio-io mg3-time-frequency-selection brio_async brio_logger Qt6::Core
     PRIVATE PkgConfig::UDEV)
 
 if(MG_BUILD_TESTS)
