@@ -9,55 +9,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "framework/global/modularity/qmlioccontext.h"
 #include "framework/shortcuts/view/shortcutsinstancemodel.h"
 #include "framework/shortcuts/view/shortcutsmodel.h"
-#include "framework/ui/view/qmltranslation.h"
 
-void qml_register_types_Loom_Ui();
-void qml_register_types_Loom_Shortcuts();
+#include "windowengine.h"
 
 using namespace loom;
 using namespace loom::shortcuts;
 using namespace loom::shortcuts::test;
 
 namespace {
-// A window's QML engine as the UI engine sets it up, with Loom.Shortcuts from the program's resources.
-class WindowEngine
-{
-public:
-    explicit WindowEngine(const brio::modularity::ContextPtr& ctx)
-    {
-        static const bool registered = []() {
-            qml_register_types_Loom_Ui();
-            qml_register_types_Loom_Shortcuts();
-            return true;
-        }();
-        (void)registered;
-        engine.addImportPath("qrc:/qt/qml");
-        auto* marker = new QmlIoCContext(&engine);
-        marker->ctx = ctx;
-        engine.rootContext()->setContextProperty("ioc_context", QVariant::fromValue(marker));
-        // As the UI engine does for every window.
-        auto* translation = new ui::QmlTranslation(&engine);
-        engine.globalObject().setProperty("qsTrc", engine.newQObject(translation).property("translate"));
-    }
-
-    QObject* create(const QByteArray& qml)
-    {
-        QQmlComponent component(&engine);
-        component.setData(qml, QUrl("qrc:/test/Window.qml"));
-        root.reset(component.create());
-        if (!root) {
-            ADD_FAILURE() << component.errorString().toStdString();
-        }
-        return root.get();
-    }
-
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-};
-
 QVariantMap autoRepeatMap(std::initializer_list<std::pair<const char*, bool>> entries)
 {
     QVariantMap map;
