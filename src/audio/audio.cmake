@@ -1,6 +1,7 @@
 # Meters, the thread securer and the timer.
 find_package(Qt6 REQUIRED COMPONENTS Core)
 target_sources(mg_audio PRIVATE
+    audioconfiguration.cpp audioconfiguration.h
     iaudioengine.h iaudiometer.h iaudiothreadsecurer.h itimer.h
     internal/audiometer.cpp internal/audiometer.h
     internal/audiothreadsecurer.cpp internal/audiothreadsecurer.h
