@@ -22,7 +22,6 @@
 #include "Resample.h"
 #include "RingBuffer.h"
 #include "TransactionScope.h"
-#include "WaveTrack.h"
 
 namespace {
 BoolSetting MicroFades { L"/AudioIO/Microfades", false };
@@ -270,7 +269,7 @@ int AudioIO::StartStream(const TransportSequences& sequences, double t0, double 
     if (!mCaptureSequences.empty()) {
         captureChannels = static_cast<unsigned>(RecordChannelsSetting(1));
         MapCaptureChannels(captureChannels);
-        auto first = dynamic_cast<WaveTrack*>(mCaptureSequences.front().get());
+        auto first = mCaptureSequences.front().get();
         mCaptureFormat = first ? first->GetSampleFormat() : floatSample;
         mCaptureRate = first ? first->GetRate() : mRate;
         if (listener)
@@ -515,7 +514,7 @@ void AudioIO::FinishRecording(const std::shared_ptr<AudioIOListener>& listener)
         });
     };
     for (auto& sequence : mCaptureSequences)
-        if (auto track = dynamic_cast<WaveTrack*>(sequence.get())) {
+        if (auto track = sequence.get()) {
             try {
                 track->Flush();
             } catch (const MarigoldException&) {
@@ -532,7 +531,7 @@ void AudioIO::FinishRecording(const std::shared_ptr<AudioIOListener>& listener)
             transaction.emplace(*owner, "Dropouts");
         for (auto& interval : mLostCaptureIntervals)
             for (auto& sequence : interval.duration > 0 ? mCaptureSequences : decltype(mCaptureSequences) {})
-                if (auto track = dynamic_cast<WaveTrack*>(sequence.get())) {
+                if (auto track = sequence.get()) {
                     try {
                         track->InsertSilence(interval.start, interval.duration);
                     } catch (const MarigoldException&) {

@@ -13,7 +13,6 @@
 #include "PlayableSequence.h"
 #include "Resample.h"
 #include "RingBuffer.h"
-#include "WaveTrack.h"
 
 namespace {
 // Sleeps the whole duration, resuming after a signal; another error ends the sleep early.
@@ -33,10 +32,9 @@ void SleepMs(int ms)
     SleepFor(std::chrono::milliseconds(ms));
 }
 
-// The recording target behind a recordable sequence: the wave track is the one kind.
-WaveTrack* RecordingTrack(const std::shared_ptr<RecordableSequence>& sequence)
+RecordableSequence* RecordingTrack(const std::shared_ptr<RecordableSequence>& sequence)
 {
-    return dynamic_cast<WaveTrack*>(sequence.get());
+    return sequence.get();
 }
 } // namespace
 

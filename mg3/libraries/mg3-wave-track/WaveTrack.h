@@ -216,8 +216,8 @@ public:
     WaveClipHolder GetLeftmostClip() const;
     WaveClipHolder GetRightmostClip() const;
     bool Append(size_t iChannel, constSamplePtr buffer, sampleFormat format, size_t len, unsigned int stride = 1,
-        sampleFormat effectiveFormat = floatSample);
-    void Flush();
+        sampleFormat effectiveFormat = floatSample) override;
+    void Flush() override;
     size_t GetMaxBlockSize() const;
     //! The largest block of the newest clip; a track without clips gets an empty one
     size_t GetIdealBlockSize();
@@ -302,7 +302,8 @@ public:
     // Channel writing
     bool SetFloats(const float* const* buffers, sampleCount start, size_t len,
         sampleFormat effectiveFormat = floatSample);
-    void RepairChannels();
+    void RepairChannels() override;
+    long long GetTrackId() const override { return GetId(); }
 
     // Channel layout and consistency on load
     bool LinkConsistencyFix(bool doFix = true) override;
