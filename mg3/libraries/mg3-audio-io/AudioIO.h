@@ -290,6 +290,8 @@ public:
     PaError LastPaError() const { return mLastPaError; }
     double GetStreamRate() const { return mRate; }
     double OutputLatencyMs() const { return mOutputLatencyMs; }
+    //! The input latency the open stream reported, in milliseconds
+    double InputLatencyMs() const { return mInputLatencyMs; }
 
     void SetMixerLevels(int inputSource, float recordVolume, float playbackVolume);
     void GetMixerLevels(int& inputSource, float& recordVolume, float& playbackVolume) const;

@@ -309,6 +309,68 @@ TEST_F(ManualStream, AFailureOnTheAudioThreadStopsTheStreamAndIsReported)
     EXPECT_FALSE(audio->IsBusy());
 }
 
+TEST_F(ManualStream, RecordingCrossfadesFromTheAudioItReplaces)
+{
+    settings.Store().Write(wxT("AudioIO/RecordChannels"), 1);
+    settings.Store().Write(wxT("AudioIO/AutomaticLatencyCompensation"), false);
+    settings.Store().Write(wxT("AudioIO/LatencyCompensation"), 0.0);
+    constexpr size_t fade = 4800;
+    constexpr size_t recorded = 4 * fade;
+    auto target = MakeTrack({ {} }, 48000);
+    TransportSequences sequences;
+    sequences.captureSequences.push_back(target);
+    std::vector<std::vector<float>> crossfade { std::vector<float>(fade, 1.0f) };
+    auto options = Options(48000);
+    options.crossfadeData = &crossfade;
+    ASSERT_GT(audio->StartStream(sequences, 0, 100, 100, options), 0);
+    EXPECT_DOUBLE_EQ(audio->InputLatencyMs(), ManualDevice::inputLatency * 1000.0);
+
+    // Fed in device-sized pieces so the fade spans several drains of the audio thread.
+    std::vector<float> input(480, 0.5f);
+    for (size_t fed = 0; fed < recorded; fed += input.size()) {
+        audio->ProcessCallback(input.data(), nullptr, input.size(), nullptr, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    audio->StopStream();
+
+    const RecordableSequence& sequence = *target;
+    EXPECT_EQ(sequence.GetTrackId(), target->GetId());
+    const auto length = static_cast<size_t>(target->GetVisibleSampleCount().as_long_long());
+    ASSERT_GE(length, fade + 480);
+    std::vector<float> samples(length);
+    const samplePtr buffers[] { reinterpret_cast<samplePtr>(samples.data()) };
+    ASSERT_TRUE(target->ReadSamples(0, 1, buffers, floatSample, 0, length, false));
+    // The old audio fades out as the new fades in, then the new alone.
+    for (size_t i = 0; i < length; ++i) {
+        const float expected = i < fade ? 1.0f - 0.5f * static_cast<float>(i) / fade : 0.5f;
+        ASSERT_NEAR(samples[i], expected, 1e-5) << "at " << i;
+    }
+}
+
+TEST_F(ManualStream, ActionsAfterRecordingWaitForItsEndAndRunInOrder)
+{
+    std::vector<int> ran;
+    // Without a recording an action runs at the next idle moment.
+    audio->CallAfterRecording([&] { ran.push_back(0); });
+    ui.RunPending();
+    EXPECT_EQ(ran, std::vector<int>({ 0 }));
+
+    settings.Store().Write(wxT("AudioIO/RecordChannels"), 1);
+    auto target = MakeTrack({ {} }, 48000);
+    TransportSequences sequences;
+    sequences.captureSequences.push_back(target);
+    ASSERT_GT(audio->StartStream(sequences, 0, 100, 100, Options(48000)), 0);
+    audio->CallAfterRecording([&] { ran.push_back(1); });
+    audio->CallAfterRecording([&] { ran.push_back(2); });
+    audio->CallAfterRecording({});
+    ui.RunPending();
+    EXPECT_EQ(ran, std::vector<int>({ 0 }));
+
+    audio->StopStream();
+    ui.RunPending();
+    EXPECT_EQ(ran, std::vector<int>({ 0, 1, 2 }));
+}
+
 } // namespace
 
 namespace {
