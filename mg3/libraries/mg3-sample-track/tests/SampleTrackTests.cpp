@@ -54,6 +54,11 @@ public:
     const ChannelGroup* GetChannelGroup() const override { return this; }
     bool GetSolo() const override { return PlayableTrack::GetSolo(); }
     bool GetMute() const override { return PlayableTrack::GetMute(); }
+
+    bool Append(size_t, constSamplePtr, sampleFormat, size_t, unsigned int, sampleFormat) override { return false; }
+    void Flush() override { }
+    void RepairChannels() override { }
+    long long GetTrackId() const override { return GetId(); }
 };
 
 } // namespace
