@@ -328,6 +328,16 @@ void AudioIoCallback::SendInputMeter(const float* samples, size_t frames, std::c
     if (!meter)
         return;
     const size_t channels = mNumCaptureChannels;
+    if (channels == 0)
+        return;
+    // Each recording track's meter shows the input channels it records, by its track identifier
+    for (auto& sequence : mCaptureSequences) {
+        if (!sequence)
+            continue;
+        const auto id = static_cast<uint64_t>(sequence->GetTrackId());
+        for (size_t k = 0; k < sequence->NChannels(); ++k)
+            meter->Push(static_cast<uint8_t>(k), { samples + k % channels, frames, channels, time }, id);
+    }
     if (channels <= 2) {
         for (size_t c = 0; c < channels; ++c)
             meter->Push(static_cast<uint8_t>(c), { samples + c, frames, channels, time }, std::nullopt);

@@ -9,6 +9,7 @@
 #include "AudioIO.h"
 #include "AudioIOListener.h"
 #include "AudioIOSettings.h"
+#include "IMeterSender.h"
 #include "IniSettings.h"
 #include "ManualDevice.h"
 #include "MarigoldProject.h"
@@ -345,6 +346,47 @@ TEST_F(ManualStream, RecordingCrossfadesFromTheAudioItReplaces)
         const float expected = i < fade ? 1.0f - 0.5f * static_cast<float>(i) / fade : 0.5f;
         ASSERT_NEAR(samples[i], expected, 1e-5) << "at " << i;
     }
+}
+
+// Keeps what was pushed: the channel, the track it was for and the first sample
+class KeepingMeter final : public IMeterSender
+{
+public:
+    struct Reading
+    {
+        uint8_t channel;
+        std::optional<uint64_t> trackId;
+        float first;
+        bool operator==(const Reading&) const = default;
+    };
+    void Push(uint8_t channel, const SampleBlock& block, std::optional<uint64_t> trackId) override
+    {
+        readings.push_back({ channel, trackId, block.frames > 0 ? block.samples[0] : 0.0f });
+    }
+    void Start(double) override { }
+    void Stop() override { }
+    std::vector<Reading> readings;
+};
+
+TEST_F(ManualStream, InputMeterShowsEachRecordingTrackByItsIdentifier)
+{
+    settings.Store().Write(wxT("AudioIO/RecordChannels"), 2);
+    auto stereo = MakeTrack({ {}, {} }, 48000);
+    TransportSequences sequences;
+    sequences.captureSequences.push_back(stereo);
+    auto meter = std::make_shared<KeepingMeter>();
+    auto options = Options(48000);
+    options.captureMeter = meter;
+    ASSERT_GT(audio->StartStream(sequences, 0, 100, 100, options), 0);
+
+    std::vector<float> input { 0.25f, 0.75f, 0.25f, 0.75f };
+    audio->ProcessCallback(input.data(), nullptr, 2, nullptr, 0);
+    audio->StopStream();
+    using Reading = KeepingMeter::Reading;
+    const auto id = static_cast<uint64_t>(stereo->GetId());
+    EXPECT_EQ(meter->readings,
+        std::vector<Reading>(
+            { { 0, id, 0.25f }, { 1, id, 0.75f }, { 0, std::nullopt, 0.25f }, { 1, std::nullopt, 0.75f } }));
 }
 
 TEST_F(ManualStream, ActionsAfterRecordingWaitForItsEndAndRunInOrder)
