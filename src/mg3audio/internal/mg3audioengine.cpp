@@ -9,8 +9,10 @@
 #include "ProjectAudioIO.h"
 #include "ViewInfo.h"
 
+#include "Track.h"
 #include "brio/logger/log.h"
 
+#include "mg3audio/internal/defaultplaybackpolicy.h"
 #include "mg3audio/internal/mg3audioiolistener.h"
 
 using namespace mg::mg3audio;
@@ -25,7 +27,7 @@ std::shared_ptr<Mg3AudioIOListener>& listenerSlot()
 }
 
 // Every stream of a project takes its options from here: the listener is attached, and ordinary
-// playback starts where the play region starts.
+// playback starts where the play region starts and walks through time by the default policy.
 AudioIOStartStreamOptions defaultOptions(MarigoldProject& project, bool defaultPlayback)
 {
     AudioIOStartStreamOptions options = ProjectAudioIO::DefaultOptionsFor(project, defaultPlayback);
@@ -34,6 +36,14 @@ AudioIOStartStreamOptions defaultOptions(MarigoldProject& project, bool defaultP
         const PlayRegion& region = ViewInfo::Get(project).playRegion;
         const double start = region.GetStart();
         const double end = region.GetEnd();
+        const bool looping = region.IsActive();
+        const double trackEnd = TrackList::Get(project).GetEndTime();
+        const double regionEnd = start >= 0 ? std::max(start, end) : end;
+        // The engine's options carry no variable-speed flag yet, so speed stays at 1.
+        options.policyFactory = [&project, trackEnd, regionEnd, looping](const AudioIOStartStreamOptions& streamOptions) {
+            return std::unique_ptr<PlaybackPolicy>(std::make_unique<DefaultPlaybackPolicy>(
+                project, trackEnd, regionEnd, streamOptions.startTime, looping, false));
+        };
         const double regionStart = end >= 0 ? std::min(start, end) : start;
         options.startTime = regionStart > 0 ? regionStart : 0.0;
     }
