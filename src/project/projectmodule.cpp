@@ -3,6 +3,7 @@
 #include "brio/modularity/ioc.h"
 
 #include "project/internal/projectconfiguration.h"
+#include "project/internal/recentfilescontroller.h"
 #include "project/internal/thumbnailcreator.h"
 
 using namespace mg::project;
@@ -20,11 +21,14 @@ void ProjectModule::registerServices()
 {
     m_configuration = std::make_shared<ProjectConfiguration>();
     brio::modularity::globalIoc()->registerService<IProjectConfiguration>(MODULE_NAME, m_configuration);
+    m_recentFilesController = std::make_shared<RecentFilesController>();
+    brio::modularity::globalIoc()->registerService<IRecentFilesController>(MODULE_NAME, m_recentFilesController);
 }
 
 void ProjectModule::onInit(const loom::IApplication::RunMode& /*mode*/)
 {
     m_configuration->init();
+    m_recentFilesController->init();
 }
 
 loom::modularity::IContextSetup* ProjectModule::createContextSetup(const loom::modularity::ContextPtr& ctx)

@@ -7,6 +7,7 @@
 namespace mg::project {
 class ThumbnailCreator;
 class ProjectConfiguration;
+class RecentFilesController;
 
 // Projects.
 class ProjectModule : public loom::modularity::IModuleSetup
@@ -19,6 +20,7 @@ public:
 
 private:
     std::shared_ptr<ProjectConfiguration> m_configuration;
+    std::shared_ptr<RecentFilesController> m_recentFilesController;
 };
 
 // The project services of one window.
