@@ -71,12 +71,15 @@ function(mg_add_child_subdirectories dir)
     endforeach()
 endfunction()
 
-# mg_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s] [RESOURCE_LOCK name])
+# mg_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s] [RESOURCE_LOCK name]
+#              [RUN_ALONE])
 # Builds a GoogleTest executable and registers each test case with CTest.
 # LABELS concurrency: the test also runs in the ThreadSanitizer build.
 # RESOURCE_LOCK: cases holding the same lock never run at the same time (one JACK server at a time).
+# RUN_ALONE: no other test runs beside these cases. A server paced by the clock drops out when the
+# machine is busy, and tests that hear its output sample by sample would then fail for no fault.
 function(mg_add_gtest name)
-    cmake_parse_arguments(ARG "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "RUN_ALONE" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
     if(NOT MG_BUILD_TESTS)
         return()
     endif()
@@ -108,6 +111,12 @@ function(mg_add_gtest name)
         file(APPEND ${_props_file}
             "if(${name}_TESTS)\n"
             "  set_tests_properties(\${${name}_TESTS} PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})\n"
+            "endif()\n")
+    endif()
+    if(ARG_RUN_ALONE)
+        file(APPEND ${_props_file}
+            "if(${name}_TESTS)\n"
+            "  set_tests_properties(\${${name}_TESTS} PROPERTIES RUN_SERIAL TRUE)\n"
             "endif()\n")
     endif()
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_props_file})
