@@ -29,7 +29,7 @@ packages=(
     libfftw3-dev libebur128-dev rapidjson-dev python3-numpy
     sox ffmpeg rubberband-cli soundstretch zip unzip libxml2-utils sqlite3
     fonts-dejavu-core python3-fonttools libharfbuzz-bin jq
-    libgl1-mesa-dri dbus qml-qt6 openbox xdotool
+    libgl1-mesa-dri dbus qml-qt6 openbox xdotool x11-utils
     # the screen-reader test and the type-ahead benchmark's peer
     at-spi2-core python3-pyatspi icu-devtools
     # audio devices: PortAudio and ALSA; a JACK dummy server for the device tests

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QProcess>
 #include <QThread>
 
 namespace uicomponentstest {
@@ -22,8 +23,16 @@ XDesktop::XDesktop()
     }
     if (wm > 0) {
         m_windowManagerPid = wm;
-        // openbox has no ready signal; it manages the screen well within this.
-        QThread::msleep(700);
+        // openbox has no ready signal, but it names itself on the root window once it manages the screen.
+        // Windows made before that are taken over later, and the focus changes of the take-over close popups.
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            QProcess probe;
+            probe.start("xprop", { "-display", QString::fromLocal8Bit(display), "-root", "_NET_SUPPORTING_WM_CHECK" });
+            if (probe.waitForFinished(2000) && probe.readAllStandardOutput().contains("window id")) {
+                break;
+            }
+            QThread::msleep(50);
+        }
     }
 }
 
