@@ -15,15 +15,15 @@
 
 void Mixer::PrepareStageInstances(const Stages& stages, size_t& bufferSize)
 {
-    for (const auto& spec : stages) {
-        auto instance = spec.factory ? spec.factory() : nullptr;
+    for (const auto& entry : stages) {
+        auto instance = entry.factory ? entry.factory() : nullptr;
         if (instance) {
             const size_t granted = instance->ChangeBlockSize(bufferSize);
             // An instance that grants nothing would stall every block: keep the size it had
             if (granted > 0)
                 bufferSize = std::min(granted, bufferSize);
         }
-        spec.mpFirstInstance = std::move(instance);
+        entry.mpFirstInstance = std::move(instance);
     }
 }
 
@@ -65,8 +65,8 @@ Mixer::Mixer(Inputs inputs, std::optional<Stages> masterEffects, bool mayThrow, 
     size_t totalStages = mMasterEffects ? mMasterEffects->size() : 0;
     bool effectsNeedDither = false;
     auto needsDither = [&](const Stages& stages) {
-        for (const auto& spec : stages)
-            if (spec.mpFirstInstance && spec.mpFirstInstance->OutputNeedsDither())
+        for (const auto& entry : stages)
+            if (entry.mpFirstInstance && entry.mpFirstInstance->OutputNeedsDither())
                 effectsNeedDither = true;
     };
     for (const auto& input : mInputs) {
@@ -93,8 +93,8 @@ Mixer::Mixer(Inputs inputs, std::optional<Stages> masterEffects, bool mayThrow, 
         const size_t nChannels = sequence.NChannels();
         mSources.emplace_back(input.pSequence, mBufferSize, mRate, warp, mHighQuality, mayThrow, mTimesAndSpeed);
         AudioGraph::Source* downstream = &mSources.back();
-        for (const auto& spec : input.stages)
-            if (auto& stage = RegisterEffectStage(*downstream, nChannels, spec, mRate))
+        for (const auto& entry : input.stages)
+            if (auto& stage = RegisterEffectStage(*downstream, nChannels, entry, mRate))
                 downstream = stage.get();
         const ChannelMapping::Row* rows = mUseChannelMapping ? channelMapping->Rows() + k : nullptr;
         downmixSources.push_back(std::make_unique<SequenceDownmixSource>(*downstream, sequence, rows, nChannels));
@@ -108,8 +108,8 @@ Mixer::Mixer(Inputs inputs, std::optional<Stages> masterEffects, bool mayThrow, 
         mDownmixStage = std::make_unique<DownmixStage>(
             std::move(downmixSources), mNumChannels, mBufferSize, GainMode::PerChannel);
         AudioGraph::Source* downstream = mDownmixStage.get();
-        for (const auto& spec : *mMasterEffects)
-            if (auto& stage = RegisterEffectStage(*downstream, mNumChannels, spec, mRate))
+        for (const auto& entry : *mMasterEffects)
+            if (auto& stage = RegisterEffectStage(*downstream, mNumChannels, entry, mRate))
                 downstream = stage.get();
         std::vector<std::unique_ptr<DownmixSource>> master;
         master.push_back(std::make_unique<SimpleDonwmixSource>(*downstream, mNumChannels));
@@ -131,14 +131,14 @@ Mixer::~Mixer()
 }
 
 std::unique_ptr<EffectStage>& Mixer::RegisterEffectStage(
-    AudioGraph::Source& upstream, size_t numChannels, const MixerOptions::StageSpecification& spec, double rate)
+    AudioGraph::Source& upstream, size_t numChannels, const MixerOptions::StageSpecification& entry, double rate)
 {
-    auto& settings = mStageSettings.emplace_back(spec.settings);
+    auto& settings = mStageSettings.emplace_back(entry.settings);
     auto& buffers = mStageBuffers.emplace_back(3, mBufferSize, 1, 0);
-    const EffectStage::Factory factory = [&spec]() -> std::shared_ptr<EffectInstance> {
-        if (spec.mpFirstInstance)
-            return std::exchange(spec.mpFirstInstance, nullptr);
-        return spec.factory ? spec.factory() : nullptr;
+    const EffectStage::Factory factory = [&entry]() -> std::shared_ptr<EffectInstance> {
+        if (entry.mpFirstInstance)
+            return std::exchange(entry.mpFirstInstance, nullptr);
+        return entry.factory ? entry.factory() : nullptr;
     };
     auto& stage = mStages.emplace_back(
         EffectStage::Create(-1, numChannels, upstream, buffers, factory, settings, rate, std::nullopt));

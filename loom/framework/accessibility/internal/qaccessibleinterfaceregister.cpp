@@ -34,7 +34,7 @@ QAccessibleInterface* loom::accessibility::accessibleInterfaceFactory(const QStr
         }
     }
     if (auto* item = dynamic_cast<QQuickItem*>(object)) {
-        return new AccessibleStub(item);
+        return new AccessibleFallback(item);
     }
     return nullptr;
 }
@@ -167,81 +167,81 @@ void* AccessibleAppRootInterface::interface_cast(QAccessible::InterfaceType)
     return nullptr;
 }
 
-// ---- stub ----
+// ---- fallback for items without an element ----
 
-AccessibleStub::AccessibleStub(QObject* object)
+AccessibleFallback::AccessibleFallback(QObject* object)
     : m_object(object)
 { }
 
-bool AccessibleStub::isValid() const
+bool AccessibleFallback::isValid() const
 {
     return false;
 }
 
-QObject* AccessibleStub::object() const
+QObject* AccessibleFallback::object() const
 {
     return m_object;
 }
 
-QWindow* AccessibleStub::window() const
+QWindow* AccessibleFallback::window() const
 {
     return nullptr;
 }
 
-QList<QPair<QAccessibleInterface*, QAccessible::Relation>> AccessibleStub::relations(QAccessible::Relation) const
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>> AccessibleFallback::relations(QAccessible::Relation) const
 {
     return {};
 }
 
-QAccessibleInterface* AccessibleStub::childAt(int, int) const
+QAccessibleInterface* AccessibleFallback::childAt(int, int) const
 {
     return nullptr;
 }
 
-QAccessibleInterface* AccessibleStub::parent() const
+QAccessibleInterface* AccessibleFallback::parent() const
 {
     return nullptr;
 }
 
-QAccessibleInterface* AccessibleStub::child(int) const
+QAccessibleInterface* AccessibleFallback::child(int) const
 {
     return nullptr;
 }
 
-int AccessibleStub::childCount() const
+int AccessibleFallback::childCount() const
 {
     return 0;
 }
 
-int AccessibleStub::indexOfChild(const QAccessibleInterface*) const
+int AccessibleFallback::indexOfChild(const QAccessibleInterface*) const
 {
     return -1;
 }
 
-QString AccessibleStub::text(QAccessible::Text) const
+QString AccessibleFallback::text(QAccessible::Text) const
 {
     return QString();
 }
 
-void AccessibleStub::setText(QAccessible::Text, const QString&)
+void AccessibleFallback::setText(QAccessible::Text, const QString&)
 { }
 
-QRect AccessibleStub::rect() const
+QRect AccessibleFallback::rect() const
 {
     return QRect();
 }
 
-QAccessible::Role AccessibleStub::role() const
+QAccessible::Role AccessibleFallback::role() const
 {
     return QAccessible::NoRole;
 }
 
-QAccessible::State AccessibleStub::state() const
+QAccessible::State AccessibleFallback::state() const
 {
     return QAccessible::State();
 }
 
-void* AccessibleStub::interface_cast(QAccessible::InterfaceType)
+void* AccessibleFallback::interface_cast(QAccessible::InterfaceType)
 {
     return nullptr;
 }

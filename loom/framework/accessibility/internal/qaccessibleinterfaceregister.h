@@ -20,7 +20,7 @@ private:
     QHash<QString, InterfaceGetter> m_interfaceHash;
 };
 
-// The factory installed with Qt: the register's getter for the class name, else an invalid stub for
+// The factory installed with Qt: the register's getter for the class name, else an invalid fallback for
 // every Qt Quick item, so that Qt Quick's own description of items stays out of the tree.
 QAccessibleInterface* accessibleInterfaceFactory(const QString& className, QObject* object);
 
@@ -55,10 +55,10 @@ private:
 };
 
 // Stands for a Qt Quick item nobody describes: invalid, so the bridge skips it.
-class AccessibleStub : public QAccessibleInterface
+class AccessibleFallback : public QAccessibleInterface
 {
 public:
-    explicit AccessibleStub(QObject* object);
+    explicit AccessibleFallback(QObject* object);
 
     bool isValid() const override;
     QObject* object() const override;

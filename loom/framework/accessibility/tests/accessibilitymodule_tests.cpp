@@ -53,7 +53,7 @@ TEST(InterfaceRegister, LaterGettersReplaceEarlierOnesWithAWarning)
     EXPECT_EQ(std::make_pair(first, second), std::make_pair(0, 1));
 }
 
-TEST(InterfaceFactory, EveryRegisteredClassReachesItsGetterAndQuickItemsAreStubbed)
+TEST(InterfaceFactory, EveryRegisteredClassReachesItsGetterAndQuickItemsGetAFallback)
 {
     AccessibilityRun& run = AccessibilityRun::instance();
 

@@ -51,27 +51,27 @@ inline float Signal(size_t track, size_t channel, size_t i, double rate)
 }
 
 inline WaveTrack::Holder MakeTrack(
-    const SampleBlockFactoryPtr& factory, const TrackSpec& spec, size_t index, sampleFormat format = floatSample)
+    const SampleBlockFactoryPtr& factory, const TrackSpec& shape, size_t index, sampleFormat format = floatSample)
 {
-    auto track = WaveTrack::Create(factory, format, spec.rate);
-    if (spec.channels > 1)
+    auto track = WaveTrack::Create(factory, format, shape.rate);
+    if (shape.channels > 1)
         track->CreateRight();
-    track->SetGain(spec.gain);
-    track->SetPan(spec.pan);
-    if (spec.length == 0)
+    track->SetGain(shape.gain);
+    track->SetPan(shape.pan);
+    if (shape.length == 0)
         return track;
-    std::vector<std::vector<float>> channels(spec.channels, std::vector<float>(spec.length));
-    for (size_t c = 0; c < spec.channels; ++c)
-        for (size_t i = 0; i < spec.length; ++i)
-            channels[c][i] = Signal(index, c, i, spec.rate);
-    auto clip = std::make_shared<WaveClip>(spec.channels, factory, format, static_cast<int>(spec.rate));
+    std::vector<std::vector<float>> channels(shape.channels, std::vector<float>(shape.length));
+    for (size_t c = 0; c < shape.channels; ++c)
+        for (size_t i = 0; i < shape.length; ++i)
+            channels[c][i] = Signal(index, c, i, shape.rate);
+    auto clip = std::make_shared<WaveClip>(shape.channels, factory, format, static_cast<int>(shape.rate));
     std::vector<constSamplePtr> buffers;
     for (const auto& channel : channels)
         buffers.push_back(reinterpret_cast<constSamplePtr>(channel.data()));
-    clip->Append(buffers.data(), floatSample, spec.length, 1, format);
+    clip->Append(buffers.data(), floatSample, shape.length, 1, format);
     clip->Flush();
-    clip->SetPlayStartTime(spec.start);
-    for (const auto& [t, v] : spec.envelope)
+    clip->SetPlayStartTime(shape.start);
+    for (const auto& [t, v] : shape.envelope)
         clip->GetEnvelope().InsertOrReplace(t, v);
     track->InsertClip(clip, false, true);
     return track;
@@ -251,9 +251,9 @@ struct EffectFactory
 
 inline MixerOptions::StageSpecification Stage(MixerOptions::StageSpecification::Factory factory)
 {
-    MixerOptions::StageSpecification spec;
-    spec.factory = std::move(factory);
-    return spec;
+    MixerOptions::StageSpecification stage;
+    stage.factory = std::move(factory);
+    return stage;
 }
 
 } // namespace mixertest

@@ -33,7 +33,7 @@ struct Fixture
     std::shared_ptr<MemorySampleBlockFactory> factory = MemorySampleBlockFactory::Make();
     std::vector<WaveTrack::Holder> tracks;
 
-    void Add(const TrackSpec& spec) { tracks.push_back(MakeTrack(factory, spec, tracks.size())); }
+    void Add(const TrackSpec& shape) { tracks.push_back(MakeTrack(factory, shape, tracks.size())); }
 
     Mixer::Inputs Inputs(const std::vector<Mixer::Stages>& stages = {}) const
     {
@@ -107,8 +107,8 @@ TEST(Mixer, MatchesTheReferenceMixOverRatesChannelMapsAndBufferSizes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
-        for (const auto& spec : c.tracks)
-            f.Add(spec);
+        for (const auto& shape : c.tracks)
+            f.Add(shape);
         // Beyond the tracks' ends, so the resamplers flush where the reference's do
         const size_t frames = static_cast<size_t>(0.12 * c.rate);
         auto mixer = MakeMixer(f, c.numOut, c.rate, (frames + 0.5) / c.rate, c.block, c.mode);
